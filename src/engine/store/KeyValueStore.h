@@ -1,0 +1,75 @@
+#pragma once
+// Persistent key-value store of typed values (int, float, string).
+//
+// Every value lives in memory, so reads never touch the disk. Writes mark the
+// key dirty; endFrame() hands the dirty keys of the frame to the writer as one
+// batch, which a background thread (or, where threads are unavailable, the
+// caller on the same thread) writes to SQLite in a single transaction. After a
+// crash the file therefore holds the state of some earlier frame boundary.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using StoreValue = std::variant<int32_t, float, std::string>;
+
+class StoreWriter;
+
+class KeyValueStore {
+public:
+    enum class WriterMode { BackgroundThread, SameThread };
+
+    // Opens (or creates) the SQLite file at `file`. A damaged or unreadable
+    // file is renamed aside to "<file>.damaged-<time>", logged, and the store
+    // starts empty. An empty path gives a memory-only store.
+    explicit KeyValueStore(std::filesystem::path file, WriterMode mode = WriterMode::BackgroundThread);
+    ~KeyValueStore();  // flushes everything pending
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int32_t getInt(const std::string& key, int32_t fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    bool hasKey(const std::string& key) const;
+
+    void setInt(const std::string& key, int32_t value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+
+    const std::map<std::string, StoreValue>& all() const { return values_; }
+
+    // Called once per frame: queues the keys changed since the last call as
+    // one transaction. Never waits on the disk.
+    void endFrame();
+    // Blocks until every queued batch is on disk (used at quit and in tests).
+    void flush();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void put(const std::string& key, StoreValue value);
+
+    std::filesystem::path file_;
+    std::map<std::string, StoreValue> values_;
+    std::map<std::string, std::optional<StoreValue>> dirty_;  // nullopt = deleted
+    std::unique_ptr<StoreWriter> writer_;
+};
+
+// Holds an exclusive lock on a data directory so that a second copy of the
+// game on the same directory can say so and stop.
+class DataDirLock {
+public:
+    explicit DataDirLock(const std::filesystem::path& dir);
+    ~DataDirLock();
+    bool acquired() const { return fd_ >= 0; }
+private:
+    int fd_ = -1;
+};
+
+}  // namespace engine
