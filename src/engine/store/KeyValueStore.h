@@ -14,9 +14,9 @@
 #include <string>
 #include <variant>
 
-namespace engine {
+#include "engine/store/StoreValue.h"
 
-using StoreValue = std::variant<int32_t, float, std::string>;
+namespace engine {
 
 class StoreWriter;
 
@@ -51,14 +51,21 @@ public:
     void flush();
 
     const std::filesystem::path& file() const { return file_; }
+    // Rows the writer has put into (or deleted from) the file so far; lets
+    // tests and benchmarks see that unchanged keys are not written.
+    uint64_t rowsWritten() const;
 
 private:
     void put(const std::string& key, StoreValue value);
+    void rememberFrameStart(const std::string& key, const StoreValue* current);
+    StoreBatch takeFrameChanges();
 
     std::filesystem::path file_;
     std::map<std::string, StoreValue> values_;
-    std::map<std::string, std::optional<StoreValue>> dirty_;  // nullopt = deleted
-    std::unique_ptr<StoreWriter> writer_;
+    // Keys touched this frame, each with the value it had when the frame
+    // began (nullopt = absent), so a key set back to that value is not written.
+    std::map<std::string, std::optional<StoreValue>> dirty_;
+    std::unique_ptr<StoreWriter> writer_;  // null for a memory-only store
 };
 
 // Holds an exclusive lock on a data directory so that a second copy of the

@@ -1,0 +1,63 @@
+#pragma once
+// The SQLite file behind the key-value store: opening and checking it,
+// loading every row, and writing a batch of changes as one transaction.
+//
+// Table: kv(key TEXT PRIMARY KEY, type INTEGER, value), where `type` is a
+// StoreType and `value` holds an INTEGER, REAL or TEXT to match.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/store/StoreValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class StoreDatabase {
+public:
+    // Opens or creates `file` and fills `values` with its rows. A file that is
+    // damaged or unreadable is renamed aside (with its -wal and -shm) to
+    // "<file>.damaged-<unix time>" and a new one is started. Returns null when
+    // no file can be used at all; the reason has been logged and the caller
+    // keeps its values in memory only.
+    static std::unique_ptr<StoreDatabase> open(const std::filesystem::path& file,
+                                               std::map<std::string, StoreValue>& values);
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase&) = delete;
+    StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+    // Writes every change in one transaction. On failure the transaction is
+    // rolled back, so the file keeps its previous whole state, and the
+    // error is returned.
+    std::optional<std::string> write(const StoreBatch& batch);
+
+    // True once the file was deleted or renamed under the open connection;
+    // SQLite then keeps writing to an inode nobody will read again.
+    bool fileWasMoved() const;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    StoreDatabase(std::filesystem::path file, sqlite3* db);
+    bool prepareStatements();
+    Statement prepare(const char* sql) const;
+    bool run(sqlite3_stmt* statement) const;
+    bool writeChange(const StoreChange& change) const;
+    std::string lastError() const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    Statement begin_, commit_, rollback_, upsert_, erase_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Takes the batches of changes the store hands over at frame ends and writes
+// each to the database in one transaction: on its own thread, or right away
+// on the caller's thread where threads are unavailable.
+//
+// When the writer falls behind, batches that queued up meanwhile are merged
+// in order and committed together; that commit is still the state of a frame
+// boundary. A failed write leaves the file at its last commit and is retried,
+// merged under the next batch, so the file never holds a partial frame.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreDatabase.h"
+#include "engine/store/StoreValue.h"
+
+namespace engine {
+
+class StoreWriter {
+public:
+    StoreWriter(std::unique_ptr<StoreDatabase> db, KeyValueStore::WriterMode mode);
+    ~StoreWriter();  // writes what is queued, then stops the thread
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    // Queues one frame's changes. In background mode this only takes a lock
+    // the writer holds for a swap, never for disk work.
+    void submit(StoreBatch batch);
+    // Returns once every submitted batch has been written (or has failed).
+    void flush();
+
+    uint64_t rowsWritten() const { return rowsWritten_.load(std::memory_order_relaxed); }
+
+private:
+    void run();
+    void write(std::vector<StoreBatch> batches);
+    StoreBatch mergeWithCarry(std::vector<StoreBatch> batches);
+    void reportFailure(const std::string& error);
+
+    std::unique_ptr<StoreDatabase> db_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;      // work queued or stopping
+    std::condition_variable finished_;  // a write ended
+    std::vector<StoreBatch> queue_;
+    uint64_t submitted_ = 0;  // batches handed over
+    uint64_t done_ = 0;       // batches written or failed
+    bool stopping_ = false;
+
+    // Used by whoever writes (the writer thread, or the caller in same-thread
+    // mode), never both.
+    StoreBatch carry_;  // changes a failed write could not commit
+    bool failing_ = false;
+    bool fileGone_ = false;
+
+    std::atomic<uint64_t> rowsWritten_{0};
+    std::thread thread_;  // last: started once everything above exists
+};
+
+}  // namespace engine
