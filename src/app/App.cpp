@@ -1,0 +1,133 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/ScriptDriver.h"
+#include "engine/Engine.h"
+#include "engine/Layout.h"
+#include "engine/Locale.h"
+#include "engine/Log.h"
+#include "engine/http/HttpClient.h"
+#include "engine/sdl/SdlPaths.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/store/KeyValueStore.h"
+#include "screens/Screens.h"
+
+#ifndef QUANDEL_VERSION
+#define QUANDEL_VERSION "0"
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path assetDir() {
+    if (const char* env = std::getenv("QUANDEL_ASSETS")) return env;
+#ifdef QUANDEL_ASSET_DIR
+    if (fs::exists(QUANDEL_ASSET_DIR)) return QUANDEL_ASSET_DIR;
+#endif
+    return "assets";
+}
+
+fs::path dataDirOf(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    std::string pref = engine::sdlPrefPath("Orvenne", "Quandel");
+    return pref.empty() ? fs::path(".") : fs::path(pref);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    std::string error;
+    auto parsed = parseOptions(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "quandel: " << error << std::endl;
+        return 2;
+    }
+    const Options& opts = *parsed;
+    if (opts.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (opts.version) {
+        std::cout << "quandel " << QUANDEL_VERSION << std::endl;
+        return 0;
+    }
+
+    std::ifstream scriptFile;
+    if (opts.script && *opts.script != "-") {
+        scriptFile.open(*opts.script);
+        if (!scriptFile) {
+            std::cerr << "quandel: --script: cannot read '" << *opts.script << "'" << std::endl;
+            return 2;
+        }
+    }
+
+    fs::path dataDir = dataDirOf(opts);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    engine::DataDirLock lock(dataDir);
+    if (!lock.acquired()) {
+        std::cerr << "quandel: another copy of the game is already running on " << dataDir.string() << std::endl;
+        return 1;
+    }
+
+    engine::SdlOptions sdl;
+    sdl.headless = opts.headless;
+    sdl.width = opts.windowWidth;
+    sdl.height = opts.windowHeight;
+    sdl.fontDir = (assetDir() / "fonts").string();
+    auto platform = engine::makeSdlPlatform(sdl);
+    if (!platform) return 1;
+
+    engine::EngineServices services;
+    if (opts.headless)
+        services.clock = std::make_unique<engine::VirtualClock>();
+    else
+        services.clock = std::make_unique<engine::RealClock>();
+    std::vector<std::string> languages = platform->preferredLanguages();
+    services.platform = std::move(platform);
+    services.store = std::make_unique<engine::KeyValueStore>(dataDir / "quandel.db");
+    services.http = engine::makeCurlHttpClient();
+    if (opts.seed) {
+        services.seed = *opts.seed;
+        services.seeded = true;
+    }
+
+    engine::Engine eng(std::move(services));
+    eng.setHeadless(opts.headless);
+    eng.device().language = engine::systemLanguage(opts.lang, languages, [](const char* v) { return std::getenv(v); });
+    eng.device().reachable = !opts.offline;
+
+    screens::ScreenConfig config{assetDir(), opts.feedUrl, opts.iconBaseUrl, dataDir};
+    try {
+        screens::addScreens(eng, config);
+        eng.loadScene(0);
+        auto runFrame = [&] {
+            eng.frame();
+            eng.platform().waitForNextFrame();
+        };
+        if (opts.script) {
+            runFrame();
+            ScriptDriver driver(eng, runFrame);
+            return driver.run(*opts.script == "-" ? std::cin : scriptFile);
+        }
+        if (opts.headless) {
+            runFrame();
+            return 0;
+        }
+        while (!eng.quitRequested()) runFrame();
+    } catch (const engine::LayoutError& e) {
+        std::cerr << "quandel: layout error: " << e.what() << std::endl;
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace app

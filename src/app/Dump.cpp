@@ -1,0 +1,71 @@
+#include "app/Dump.h"
+
+#include <charconv>
+#include <string>
+#include <variant>
+
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+void dumpNode(engine::Engine& eng, const engine::Node& n, const std::string& path, json& out) {
+    auto& exclude = eng.inspector().excludeFromDump;
+    for (auto& c : n.children()) {
+        const engine::Node& child = *c;
+        if (exclude && exclude(child)) continue;
+        std::string p = child.name().empty() ? path : (path.empty() ? child.name() : path + "/" + child.name());
+        if (!child.name().empty()) {
+            json o;
+            o["active"] = child.activeSelf();
+            o["visible"] = child.activeInHierarchy();
+            if (auto* s = child.get<engine::Selectable>()) o["interactable"] = s->interactable;
+            if (auto* t = child.get<engine::Text>()) o["text"] = t->text;
+            if (auto* tg = child.get<engine::Toggle>()) o["toggle"] = tg->isOn();
+            o["scale"] = child.scale().x;
+            out[p] = std::move(o);
+        }
+        dumpNode(eng, child, p, out);
+    }
+}
+
+// 0.1f prints as 0.1, not as the double nearest to the float.
+double shortestDouble(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    if (ec != std::errc()) return static_cast<double>(f);
+    return std::stod(std::string(buf, end));
+}
+
+}  // namespace
+
+json dumpScene(engine::Engine& eng) {
+    json d;
+    d["scene"] = eng.sceneName();
+    d["time"] = eng.time();
+    json objects = json::object();
+    dumpNode(eng, eng.canvas(), "", objects);
+    d["objects"] = std::move(objects);
+    if (eng.inspector().dump) eng.inspector().dump(d);
+    return d;
+}
+
+json dumpPrefs(const engine::KeyValueStore& store) {
+    json p = json::object();
+    for (auto& [key, value] : store.all()) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            p[key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            p[key] = shortestDouble(*f);
+        else if (auto* s = std::get_if<std::string>(&value))
+            p[key] = *s;
+    }
+    return p;
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+const char* usage() {
+    return "usage: quandel [--headless] [--data-dir DIR] [--lang en|fr] [--seed N] [--script FILE|-]\n"
+           "               [--window WxH] [--feed-url URL] [--icon-base-url URL] [--offline]\n"
+           "               [--version] [--help]\n";
+}
+
+namespace {
+
+bool parseUint(std::string_view s, uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool parseSize(std::string_view s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!parseUint(s.substr(0, x), a) || !parseUint(s.substr(x + 1), b)) return false;
+    if (a < 100 || b < 100 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool isHttpUrl(std::string_view s) {
+    return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && s.size() > 8;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) return error = "--data-dir: empty path", std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            if (v != "en" && v != "fr") return error = "--lang: expected en or fr, got '" + std::string(v) + "'", std::nullopt;
+            o.lang = std::string(v);
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint64_t s = 0;
+            if (!parseUint(v, s)) return error = "--seed: expected a non-negative integer, got '" + std::string(v) + "'", std::nullopt;
+            o.seed = s;
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            o.script = std::string(v);
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSize(v, o.windowWidth, o.windowHeight))
+                return error = "--window: expected WxH (e.g. 576x1024), got '" + std::string(v) + "'", std::nullopt;
+        } else if (a == "--feed-url" || a == "--icon-base-url") {
+            if (!value(v)) return std::nullopt;
+            if (!isHttpUrl(v)) return error = std::string(a) + ": expected an http(s) address, got '" + std::string(v) + "'", std::nullopt;
+            (a == "--feed-url" ? o.feedUrl : o.iconBaseUrl) = std::string(v);
+        } else {
+            error = "unknown option '" + std::string(a) + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;          // empty: the platform's per-user folder
+    std::optional<std::string> lang;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> script;  // file, or "-" for standard input
+    int windowWidth = 0, windowHeight = 0;
+    std::optional<std::string> feedUrl;
+    std::optional<std::string> iconBaseUrl;
+    bool offline = false;
+    bool version = false;
+    bool help = false;
+};
+
+// Parses argv. On an unknown option or a bad value, `error` names it.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+const char* usage();
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// The headless driver: runs a script of commands against the live game, one
+// command per line, '#' starts a comment. See the README for the commands.
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Node;
+}
+
+namespace app {
+
+class ScriptDriver {
+public:
+    // `runFrame` advances the game by one frame (and paces it in a window).
+    ScriptDriver(engine::Engine& engine, std::function<void()> runFrame);
+
+    // Executes lines as they arrive; returns the exit status (0, or 2 after
+    // an error line on stderr).
+    int run(std::istream& in);
+
+    // One command; throws ScriptError.
+    void execute(const std::string& line);
+
+private:
+    void frames(long n);
+    void waitSeconds(double s);
+    void idle();
+    void tap(const std::string& target);
+    void drag(const std::string& from, const std::string& to);
+    void press(float x, float y);
+    void move(float x, float y);
+    void release();
+    engine::Node* findTarget(const std::string& target);
+    engine::Node* dragPoint(const std::string& pile);
+
+    engine::Engine& engine_;
+    std::function<void()> runFrame_;
+    float pointerX_ = 0, pointerY_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "engine/DrawList.h"
+
+#include <cstring>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+namespace {
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    void f(float v) { bytes(&v, sizeof v); }
+    void s(const std::string& v) { bytes(v.data(), v.size()), bytes("\0", 1); }
+    void rect(const Rect& r) { f(r.center.x), f(r.center.y), f(r.size.x), f(r.size.y); }
+    void color(const Color& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
+};
+
+void hashItem(Hasher& h, const DrawItem& it) {
+    h.bytes(&it.kind, sizeof it.kind);
+    h.rect(it.rect);
+    h.bytes(&it.clipped, 1);
+    if (it.clipped) h.rect(it.clip);
+    h.color(it.color);
+    if (it.kind == DrawItem::Kind::Image) {
+        h.s(it.picture), h.f(it.cornerRadius), h.color(it.borderColor), h.f(it.borderWidth), h.f(it.lift);
+    } else {
+        h.s(it.text), h.f(it.fontSize), h.bytes(&it.align, sizeof it.align), h.bytes(&it.valign, sizeof it.valign);
+        h.bytes(&it.bold, 1), h.bytes(&it.wrap, 1);
+    }
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float l = std::max(a.left(), b.left()), r = std::min(a.right(), b.right());
+    float bo = std::max(a.bottom(), b.bottom()), t = std::min(a.top(), b.top());
+    return Rect{{(l + r) / 2, (bo + t) / 2}, {std::max(0.0f, r - l), std::max(0.0f, t - bo)}};
+}
+
+void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip, bool dim) {
+    if (!n.activeSelf()) return;
+    Rect r = n.worldRect();
+    auto* sel = n.get<Selectable>();
+    bool dimHere = dim || (sel && !sel->interactable && sel->dimWhenDisabled);
+    if (auto* img = n.get<Image>(); img && img->color.a > 0) {
+        DrawItem it;
+        it.kind = DrawItem::Kind::Image;
+        it.rect = r;
+        it.clipped = clipped;
+        it.clip = clip;
+        it.color = img->color;
+        if (dimHere) it.color = {it.color.r * 0.55f, it.color.g * 0.55f, it.color.b * 0.55f, it.color.a * 0.8f};
+        it.picture = img->picture;
+        it.cornerRadius = img->cornerRadius;
+        it.borderColor = img->borderColor;
+        it.borderWidth = img->borderWidth;
+        it.lift = img->lift;
+        out.push_back(std::move(it));
+    }
+    if (auto* txt = n.get<Text>(); txt && !txt->text.empty() && txt->color.a > 0) {
+        DrawItem it;
+        it.kind = DrawItem::Kind::Text;
+        it.rect = r;
+        it.clipped = clipped;
+        it.clip = clip;
+        it.color = txt->color;
+        if (dimHere) it.color.a *= 0.6f;
+        it.text = txt->text;
+        it.fontSize = txt->fontSize * n.worldScale().y;
+        it.align = txt->align;
+        it.valign = txt->valign;
+        it.bold = txt->bold;
+        it.wrap = txt->wrap;
+        out.push_back(std::move(it));
+    }
+    if (n.get<ScrollView>()) {
+        clip = clipped ? intersect(clip, r) : r;
+        clipped = true;
+    }
+    for (auto& c : n.children()) walk(*c, out, clipped, clip, dimHere && false);
+}
+
+}  // namespace
+
+void DrawList::build(const Node& root) {
+    items.clear();
+    walk(root, items, false, {}, false);
+    Hasher h;
+    h.color(background);
+    for (auto& it : items) hashItem(h, it);
+    hash = h.h;
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/Engine.h"
+
+#include <charconv>
+
+#include "engine/Log.h"
+#include "engine/http/HttpClient.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(EngineServices services) : services_(std::move(services)) {
+    if (!services_.clock) services_.clock = std::make_unique<VirtualClock>();
+    if (!services_.platform) services_.platform = std::make_unique<NullPlatform>();
+    if (!services_.store) services_.store = std::make_unique<KeyValueStore>("");
+    if (services_.seeded) random_.seed(services_.seed);
+    canvas_ = Node::create("Canvas");
+    canvas_->setSize({kCanvasWidth, kCanvasHeight});
+    time_ = services_.clock->now();
+    current = this;
+}
+
+Engine::~Engine() {
+    if (canvas_) canvas_->runDestroyHooks();
+    routines_.clear();
+    tweens_.clear();
+    if (services_.store) services_.store->flush();
+    if (current == this) current = nullptr;
+}
+
+Engine& Engine::get() { return *current; }
+bool Engine::exists() { return current != nullptr; }
+
+void Engine::addScene(std::string name, SceneBuilder builder) {
+    sceneNames_.push_back(std::move(name));
+    sceneBuilders_.push_back(std::move(builder));
+}
+
+bool Engine::loadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(sceneNames_.size())) {
+        log("no scene at index " + std::to_string(index));
+        return false;
+    }
+    pendingScene_ = index;
+    return true;
+}
+
+bool Engine::loadScene(std::string_view nameOrIndex) {
+    for (std::size_t i = 0; i < sceneNames_.size(); ++i)
+        if (sceneNames_[i] == nameOrIndex) return loadScene(static_cast<int>(i));
+    int index = -1;
+    auto [p, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (ec == std::errc() && p == nameOrIndex.data() + nameOrIndex.size()) return loadScene(index);
+    log("no scene named " + std::string(nameOrIndex));
+    return false;
+}
+
+void Engine::carryOutSceneLoad() {
+    if (pendingScene_ < 0) return;
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    // Loading a scene destroys every object of the previous one.
+    canvas_->runDestroyHooks();
+    inspector_.clear();
+    routines_.clear();
+    tweens_.clear();
+    contacts_.clear();
+    input_.reset();
+    toDestroy_.clear();
+    canvas_ = Node::create("Canvas");
+    canvas_->setSize({kCanvasWidth, kCanvasHeight});
+    sceneIndex_ = index;
+    sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
+    sceneStart_ = time_;
+    sceneBuilders_[static_cast<std::size_t>(index)](*canvas_);
+}
+
+Viewport Engine::viewport() const {
+    Viewport vp;
+    vp.windowSize = services_.platform->windowSize();
+    vp.canvasSize = {kCanvasWidth, kCanvasHeight};
+    return vp;
+}
+
+RoutineId Engine::startRoutine(Routine routine, Node::Handle owner) {
+    return routines_.start(std::move(routine), std::move(owner), time_, frame_);
+}
+
+TweenId Engine::tween(Node& node, TweenProperty prop, Vec2 target, double duration,
+                      std::function<void()> onComplete, Ease ease) {
+    return tweens_.start(node, prop, target, duration, time_, std::move(onComplete), ease);
+}
+
+void Engine::scheduleDestroy(Node::Ptr node) { toDestroy_.push_back(std::move(node)); }
+
+namespace {
+void collectComponents(Node& n, std::vector<std::pair<Node::Handle, Component*>>& out) {
+    if (!n.activeSelf() || n.destroyPending()) return;
+    for (auto& c : n.components()) out.emplace_back(n.handle(), c.get());
+    for (auto& child : n.children()) collectComponents(*child, out);
+}
+}  // namespace
+
+void Engine::runComponents() {
+    // Snapshot first: hooks move nodes between parents while we iterate.
+    std::vector<std::pair<Node::Handle, Component*>> list;
+    list.reserve(256);
+    collectComponents(*canvas_, list);
+    for (auto& [handle, comp] : list) {
+        auto n = handle.lock();
+        if (!n || n->destroyPending() || !n->activeInHierarchy()) continue;
+        if (!comp->started_) {
+            comp->started_ = true;
+            comp->start();
+        }
+    }
+    for (auto& [handle, comp] : list) {
+        auto n = handle.lock();
+        if (!n || n->destroyPending() || !n->activeInHierarchy() || !comp->started_) continue;
+        comp->update();
+    }
+}
+
+void Engine::destroyPending() {
+    auto batch = std::move(toDestroy_);
+    toDestroy_.clear();
+    for (auto& n : batch) {
+        n->runDestroyHooks();
+        n->detach();
+    }
+}
+
+void Engine::frame() {
+    services_.clock->frameAdvanced();
+    time_ = services_.clock->now();
+    ++frame_;
+
+    carryOutSceneLoad();
+
+    if (!services_.platform->pollEvents(input_)) quit_ = true;
+    input_.beginFrame(*canvas_, viewport());
+    if (services_.http) services_.http->poll();
+
+    runComponents();
+
+    routines_.resumeDue(time_, frame_);
+    tweens_.update(time_);
+
+    contacts_.detect(*canvas_);
+
+    routines_.resumeEndOfFrame(time_, frame_);
+
+    destroyPending();
+
+    services_.store->endFrame();
+
+    drawList_.build(*canvas_);
+    services_.platform->present(drawList_, pictures_);
+}
+
+bool Engine::isAllowedAddress(const std::string& url) {
+    static const char* const schemes[] = {"https://", "fb://", "twitter://"};
+    bool schemeOk = false;
+    for (const char* s : schemes)
+        if (url.rfind(s, 0) == 0 && url.size() > std::char_traits<char>::length(s)) schemeOk = true;
+    if (!schemeOk) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>')
+            return false;
+    return true;
+}
+
+bool Engine::openAddress(const std::string& url) {
+    if (!isAllowedAddress(url)) {
+        log("refused to open address: " + url);
+        return false;
+    }
+    log("open address: " + url);
+    return services_.platform->openAddress(url);
+}
+
+bool Engine::captureFrame(const std::string& file) {
+    DrawList now;
+    now.build(*canvas_);
+    return services_.platform->screenshot(file, now, pictures_);
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+// The engine: owns the clock, the current scene tree, input, routines, tweens,
+// contacts and the services, and runs one frame in a fixed order.
+//
+// Frame order (Engine::frame):
+//   1. a scene load requested during the last frame is carried out
+//   2. input: platform events, touches and phases, clicks; HTTP callbacks
+//   3. per-frame hooks: start() of new components, then update()
+//   4. routines whose wait is over are resumed, then tweens advance
+//      (a completed tween's callback runs here)
+//   5. contact detection (enter/stay)
+//   6. end-of-frame routines
+//   7. deferred destruction
+//   8. the store hands the frame's changes to its writer
+//   9. drawing (only when the frame differs from the last one)
+// A card flight (a tween plus a routine) therefore lands in phase 4, and a
+// check that runs at the drop, in phase 3, sees the board without that card.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Contact.h"
+#include "engine/DrawList.h"
+#include "engine/Input.h"
+#include "engine/Inspector.h"
+#include "engine/Node.h"
+#include "engine/Pictures.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "engine/http/HttpClient.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+struct Device {
+    std::string language;    // "fr", "en", ... or "" when unknown
+    bool reachable = true;   // network reachability as the game sees it
+    bool isFrench() const { return language == "fr"; }
+};
+
+struct EngineServices {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<HttpClient> http;  // may be null: requests then fail at once
+    uint64_t seed = 0;
+    bool seeded = false;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Node& canvas)>;
+    static constexpr float kCanvasWidth = 720;
+    static constexpr float kCanvasHeight = 1280;
+
+    explicit Engine(EngineServices services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running program (one at a time).
+    static Engine& get();
+    static bool exists();
+
+    // Time
+    double time() const { return time_; }  // program time of the current frame
+    double sceneTime() const { return time_ - sceneStart_; }
+    uint64_t frameCount() const { return frame_; }
+
+    // Scenes, by name or by their index in the order they were added.
+    void addScene(std::string name, SceneBuilder builder);
+    bool loadScene(std::string_view nameOrIndex);  // carried out at the start of the next frame
+    bool loadScene(int index);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    Node& canvas() { return *canvas_; }
+    const std::vector<std::string>& sceneNames() const { return sceneNames_; }
+
+    // One frame, in the order documented above.
+    void frame();
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Subsystems and services.
+    RoutineScheduler& routines() { return routines_; }
+    TweenSystem& tweens() { return tweens_; }
+    ContactSystem& contacts() { return contacts_; }
+    Input& input() { return input_; }
+    Pictures& pictures() { return pictures_; }
+    Platform& platform() { return *services_.platform; }
+    KeyValueStore& store() { return *services_.store; }
+    HttpClient* http() { return services_.http.get(); }
+    Random& random() { return random_; }
+    Device& device() { return device_; }
+    Inspector& inspector() { return inspector_; }
+    Viewport viewport() const;
+    bool headless() const { return headless_; }
+    void setHeadless(bool h) { headless_ = h; }
+
+    RoutineId startRoutine(Routine routine, Node::Handle owner);
+    TweenId tween(Node& node, TweenProperty prop, Vec2 target, double duration,
+                  std::function<void()> onComplete = {}, Ease ease = Ease::Linear);
+    void scheduleDestroy(Node::Ptr node);
+
+    // Opens an https address or one of the allowed app-link schemes; anything
+    // else is refused with a log line. Never reaches a shell.
+    bool openAddress(const std::string& url);
+    static bool isAllowedAddress(const std::string& url);
+
+    // Draws the current tree now and writes it as PNG.
+    bool captureFrame(const std::string& file);
+    const DrawList& lastFrame() const { return drawList_; }
+
+private:
+    void carryOutSceneLoad();
+    void runComponents();
+    void destroyPending();
+
+    EngineServices services_;
+    RoutineScheduler routines_;
+    TweenSystem tweens_;
+    ContactSystem contacts_;
+    Input input_;
+    Pictures pictures_;
+    Random random_;
+    Device device_;
+    Inspector inspector_;
+    DrawList drawList_;
+
+    std::vector<std::string> sceneNames_;
+    std::vector<SceneBuilder> sceneBuilders_;
+    Node::Ptr canvas_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    int pendingScene_ = -1;
+    std::vector<Node::Ptr> toDestroy_;
+
+    double time_ = 0;
+    double sceneStart_ = 0;
+    uint64_t frame_ = 0;
+    bool quit_ = false;
+    bool headless_ = false;
+};
+
+}  // namespace engine

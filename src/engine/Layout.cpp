@@ -1,0 +1,200 @@
+#include "engine/Layout.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Contact.h"
+#include "engine/Log.h"
+#include "engine/Pictures.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+int HandlerArg::asInt(int fallback) const {
+    if (auto* i = std::get_if<int>(&value)) return *i;
+    if (auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
+    return fallback;
+}
+
+bool HandlerArg::asBool(bool fallback) const {
+    if (auto* b = std::get_if<bool>(&value)) return *b;
+    if (auto* i = std::get_if<int>(&value)) return *i != 0;
+    return fallback;
+}
+
+void HandlerRegistry::call(const std::string& name, const HandlerArg& arg) const {
+    auto it = handlers_.find(name);
+    if (it == handlers_.end()) {
+        log("no handler named " + name);
+        return;
+    }
+    it->second(arg);
+}
+
+LayoutLoader::LayoutLoader(const HandlerRegistry& handlers, const Pictures& pictures)
+    : handlers_(handlers), pictures_(pictures) {}
+
+void LayoutLoader::addComponentType(const std::string& type, ComponentFactory factory) {
+    factories_[type] = std::move(factory);
+}
+
+namespace {
+
+float hexByte(const std::string& s, std::size_t at) { return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; }
+
+Vec2 vec2(const json& v, Vec2 fallback) {
+    if (v.is_number()) return {v.get<float>(), v.get<float>()};
+    if (v.is_array() && v.size() == 2) return {v[0].get<float>(), v[1].get<float>()};
+    return fallback;
+}
+
+Align align(const json& spec, const char* key) {
+    std::string a = spec.value(key, "center");
+    return a == "left" ? Align::Left : a == "right" ? Align::Right : Align::Center;
+}
+
+VAlign valign(const json& spec) {
+    std::string a = spec.value("valign", "middle");
+    return a == "top" ? VAlign::Top : a == "bottom" ? VAlign::Bottom : VAlign::Middle;
+}
+
+HandlerArg argOf(const json& binding) {
+    HandlerArg arg;
+    if (!binding.contains("arg")) return arg;
+    const json& a = binding["arg"];
+    if (a.is_boolean())
+        arg.value = a.get<bool>();
+    else if (a.is_number_integer())
+        arg.value = a.get<int>();
+    else
+        throw std::invalid_argument("handler argument must be an int or a bool");
+    return arg;
+}
+
+}  // namespace
+
+Color parseColor(const json& v) {
+    if (v.is_array() && (v.size() == 3 || v.size() == 4))
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (!s.empty() && s[0] == '#') s = s.substr(1);
+        if (s.size() == 6 || s.size() == 8) {
+            for (char c : s)
+                if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::invalid_argument("bad colour " + v.dump());
+            return {hexByte(s, 0), hexByte(s, 2), hexByte(s, 4), s.size() == 8 ? hexByte(s, 6) : 1.0f};
+        }
+    }
+    throw std::invalid_argument("bad colour " + v.dump());
+}
+
+Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const std::string& parentPath) const {
+    std::string name = spec.value("name", "");
+    std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+    auto fail = [&](const std::string& what) { throw LayoutError(file + ": object '" + where + "': " + what); };
+    try {
+        auto node = Node::create(name, spec.value("tag", ""));
+        node->setActive(spec.value("active", true));
+        if (spec.contains("anchor")) node->setAnchor(vec2(spec["anchor"], {0.5f, 0.5f}));
+        if (spec.contains("pos")) node->setPosition(vec2(spec["pos"], {}));
+        if (spec.contains("size")) node->setSize(vec2(spec["size"], {100, 100}));
+        if (spec.contains("scale")) node->setScale(vec2(spec["scale"], {1, 1}));
+        node->setZ(spec.value("z", 0.0f));
+
+        if (spec.contains("image")) {
+            const json& s = spec["image"];
+            auto* img = node->add<Image>();
+            img->picture = s.value("picture", "");
+            if (!img->picture.empty() && !pictures_.has(img->picture)) fail("unknown picture '" + img->picture + "'");
+            if (s.contains("color")) img->color = parseColor(s["color"]);
+            img->cornerRadius = s.value("radius", 0.0f);
+            if (s.contains("border")) img->borderColor = parseColor(s["border"]);
+            img->borderWidth = s.value("borderWidth", s.contains("border") ? 2.0f : 0.0f);
+            img->raycastTarget = s.value("raycast", true);
+        }
+        if (spec.contains("text")) {
+            const json& s = spec["text"];
+            auto* t = node->add<Text>();
+            t->text = s.value("text", "");
+            t->fontSize = s.value("size", 32.0f);
+            if (s.contains("color")) t->color = parseColor(s["color"]);
+            t->align = align(s, "align");
+            t->valign = valign(s);
+            t->bold = s.value("bold", false);
+            t->wrap = s.value("wrap", true);
+        }
+        if (spec.contains("button")) {
+            const json& s = spec["button"];
+            auto* b = node->add<Button>();
+            b->interactable = s.value("interactable", true);
+            b->dimWhenDisabled = s.value("dim", true);
+            if (s.contains("onClick")) {
+                for (const json& binding : s["onClick"]) {
+                    std::string handler = binding.is_string() ? binding.get<std::string>() : binding.value("handler", "");
+                    if (!handlers_.has(handler)) fail("unknown handler '" + handler + "'");
+                    HandlerArg arg = binding.is_object() ? argOf(binding) : HandlerArg{};
+                    const HandlerRegistry* reg = &handlers_;
+                    b->addListener([reg, handler, arg] { reg->call(handler, arg); }, handler);
+                }
+            }
+        }
+        if (spec.contains("toggle")) {
+            const json& s = spec["toggle"];
+            auto* t = node->add<Toggle>();
+            t->interactable = s.value("interactable", true);
+            t->setIsOnWithoutNotify(s.value("isOn", false));
+            t->graphicName = s.value("graphic", std::string("Checkmark"));
+        }
+        if (spec.contains("scroll")) node->add<ScrollView>();
+        if (spec.contains("contact")) {
+            const json& s = spec["contact"];
+            auto* c = node->add<ContactArea>();
+            c->enabled = s.value("enabled", true);
+            if (s.contains("inset")) c->inset = vec2(s["inset"], {});
+        }
+        for (auto& child : spec.value("children", json::array())) node->addChild(build(child, file, where));
+        if (spec.contains("components")) {
+            for (const json& c : spec["components"]) {
+                std::string type = c.value("type", "");
+                auto it = factories_.find(type);
+                if (it == factories_.end()) fail("unknown component type '" + type + "'");
+                it->second(*node, c);
+            }
+        }
+        return node;
+    } catch (const LayoutError&) {
+        throw;
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+    return nullptr;
+}
+
+void LayoutLoader::loadJson(const json& doc, const std::string& fileName, Node& parent) const {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw LayoutError(fileName + ": expected an object with an \"objects\" array");
+    for (const json& spec : doc["objects"]) parent.addChild(build(spec, fileName, ""));
+}
+
+void LayoutLoader::loadFile(const std::filesystem::path& file, Node& parent) const {
+    std::ifstream in(file);
+    if (!in) throw LayoutError(file.string() + ": cannot be read");
+    json doc;
+    try {
+        doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const std::exception& e) {
+        throw LayoutError(file.filename().string() + ": " + e.what());
+    }
+    loadJson(doc, file.filename().string(), parent);
+}
+
+Node& LayoutLoader::require(Node& root, const std::string& name, const std::string& fileName) {
+    if (root.name() == name) return root;
+    if (Node* n = root.findInTree(name)) return *n;
+    throw LayoutError(fileName + ": missing object '" + name + "'");
+}
+
+}  // namespace engine
