@@ -19,4 +19,23 @@ void ScreenKit::loadLayout(const std::string& file, engine::Node& canvas) const 
     loader_.loadFile(assetDir_ / "screens" / file, canvas);
 }
 
+void ScreenKit::addLayout(const std::string& scene, const std::string& file) { layouts_[scene].push_back(file); }
+
+void ScreenKit::addController(const std::string& scene, Controller attach) {
+    controllers_[scene].push_back(std::move(attach));
+}
+
+void ScreenKit::build(const std::string& scene, engine::Node& canvas) const {
+    if (auto it = layouts_.find(scene); it != layouts_.end())
+        for (auto& file : it->second) loadLayout(file, canvas);
+    if (auto it = controllers_.find(scene); it != controllers_.end())
+        for (auto& attach : it->second) attach(canvas);
+}
+
+const std::string& ScreenKit::option(const std::string& key) const {
+    static const std::string none;
+    auto it = options_.find(key);
+    return it == options_.end() ? none : it->second;
+}
+
 }  // namespace screens

@@ -2,7 +2,10 @@
 // What every screen is built with: the handler registry that layouts bind
 // buttons to, and the layout loader with the game's component types.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Layout.h"
 
@@ -24,12 +27,26 @@ public:
     // Loads assets/screens/<file> under the scene's canvas.
     void loadLayout(const std::string& file, engine::Node& canvas) const;
 
+    // What a subsystem contributes to a screen: layout files (loaded in the
+    // order they were added, later ones drawn on top) and controllers,
+    // attached once every layout of the screen has been built.
+    using Controller = std::function<void(engine::Node& canvas)>;
+    void addLayout(const std::string& scene, const std::string& file);
+    void addController(const std::string& scene, Controller attach);
+    void build(const std::string& scene, engine::Node& canvas) const;
+
+    const std::string& option(const std::string& key) const;
+    void setOption(const std::string& key, std::string value) { options_[key] = std::move(value); }
+
     static ScreenKit& get();
 
 private:
     engine::HandlerRegistry handlers_;
     engine::LayoutLoader loader_;
     std::filesystem::path assetDir_;
+    std::map<std::string, std::vector<std::string>> layouts_;
+    std::map<std::string, std::vector<Controller>> controllers_;
+    std::map<std::string, std::string> options_;
 };
 
 }  // namespace screens

@@ -1,0 +1,8 @@
+#include "screens/Installers.h"
+#include "screens/ScreenKit.h"
+
+namespace opponent {
+
+void install(screens::ScreenKit&) {}
+
+}  // namespace opponent

@@ -1,0 +1,71 @@
+"""Runs the game headless with a driver script and collects what it printed.
+
+    from quandel import Run
+    r = Run(data_dir).script('''
+        load gameScene
+        dump
+    ''')
+    r.dumps[-1]["scene"]
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+BIN = os.environ.get("QUANDEL_BIN", "quandel")
+
+
+class Result:
+    def __init__(self, proc):
+        self.rc = proc.returncode
+        self.stdout = proc.stdout
+        self.stderr = proc.stderr
+        self.dumps = []   # dump lines (objects with "scene")
+        self.prefs = []   # prefs lines
+        for line in proc.stdout.splitlines():
+            line = line.strip()
+            if not line.startswith("{"):
+                continue
+            obj = json.loads(line)
+            (self.dumps if "scene" in obj and "objects" in obj else self.prefs).append(obj)
+
+    @property
+    def log(self):
+        return self.stderr.splitlines()
+
+
+class Run:
+    def __init__(self, data_dir=None, args=()):
+        self._tmp = None
+        if data_dir is None:
+            self._tmp = tempfile.TemporaryDirectory(prefix="quandel-e2e-")
+            data_dir = self._tmp.name
+        self.data_dir = data_dir
+        self.args = list(args)
+
+    def script(self, text, args=(), timeout=300, check=True):
+        cmd = [BIN, "--headless", "--data-dir", self.data_dir, "--script", "-", "--offline"] + self.args + list(args)
+        proc = subprocess.run(cmd, input=text, capture_output=True, text=True, timeout=timeout)
+        result = Result(proc)
+        if check and result.rc != 0:
+            raise AssertionError(f"quandel exited {result.rc}\nstderr:\n{proc.stderr[-4000:]}")
+        return result
+
+
+def expect(cond, what):
+    if not cond:
+        raise AssertionError(what)
+
+
+def main(tests):
+    """Runs every function in `tests`, prints a line per test, exits non-zero on failure."""
+    failed = 0
+    for t in tests:
+        try:
+            t()
+            print(f"ok   {t.__name__}")
+        except Exception as e:  # noqa: BLE001 - report and continue
+            failed += 1
+            print(f"FAIL {t.__name__}: {e}")
+    sys.exit(1 if failed else 0)
