@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -21,7 +22,7 @@ const T* findAs(const std::map<std::string, StoreValue>& values, const std::stri
 KeyValueStore::KeyValueStore(std::filesystem::path file, WriterMode mode) : file_(std::move(file)) {
     if (file_.empty()) return;
     if (std::unique_ptr<StoreDatabase> db = StoreDatabase::open(file_, values_))
-        writer_ = std::make_unique<StoreWriter>(std::move(db), mode);
+        writer_ = std::make_unique<StoreWriter>(std::move(db), values_, mode);
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -62,47 +63,53 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
 void KeyValueStore::deleteKey(const std::string& key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
-    rememberFrameStart(key, &it->second);
+    // Linear, but deletes are rare and a frame touches few keys.
+    std::erase(touched_, &*it);
+    deleted_.push_back(key);
     values_.erase(it);
 }
 
-void KeyValueStore::put(const std::string& key, StoreValue value) {
-    const auto it = values_.find(key);
-    if (it == values_.end()) {
-        rememberFrameStart(key, nullptr);
-        values_.emplace(key, std::move(value));
-        return;
+template <typename T>
+void KeyValueStore::put(const std::string& key, const T& value) {
+    auto it = values_.lower_bound(key);
+    if (it != values_.end() && it->first == key) {
+        if (const T* current = std::get_if<T>(&it->second); current && sameStoreValue(StoreValue(*current), value))
+            return;
+        it->second = value;
+    } else {
+        it = values_.emplace_hint(it, key, value);
     }
-    if (sameStoreValue(it->second, value)) return;
-    rememberFrameStart(key, &it->second);
-    it->second = std::move(value);
+    touch(*it);
 }
 
-// Only the first change of a key in a frame records what it was before.
-void KeyValueStore::rememberFrameStart(const std::string& key, const StoreValue* current) {
-    const auto it = dirty_.lower_bound(key);
-    if (it != dirty_.end() && it->first == key) return;
-    dirty_.emplace_hint(it, key, current ? std::optional<StoreValue>(*current) : std::nullopt);
+// Skips the common case of one key set several times in a row; endFrame
+// removes the other repeats.
+void KeyValueStore::touch(const Entry& entry) {
+    if (touched_.empty() || touched_.back() != &entry) touched_.push_back(&entry);
 }
 
+// One entry per key: the sets, then deletions of keys that are still gone.
 StoreBatch KeyValueStore::takeFrameChanges() {
+    std::sort(touched_.begin(), touched_.end());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    std::sort(deleted_.begin(), deleted_.end());
+    deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+
     StoreBatch batch;
-    batch.reserve(dirty_.size());
-    while (!dirty_.empty()) {
-        auto touched = dirty_.extract(dirty_.begin());
-        const auto now = values_.find(touched.key());
-        std::optional<StoreValue> current;
-        if (now != values_.end()) current = now->second;
-        if (sameStoreValue(touched.mapped(), current)) continue;
-        batch.push_back({std::move(touched.key()), std::move(current)});
+    batch.reserve(touched_.size() + deleted_.size());
+    for (const Entry* entry : touched_) batch.push_back({entry->first, entry->second});
+    for (std::string& key : deleted_) {
+        if (!values_.count(key)) batch.push_back({std::move(key), std::nullopt});
     }
+    touched_.clear();
+    deleted_.clear();
     return batch;
 }
 
 void KeyValueStore::endFrame() {
-    if (dirty_.empty()) return;
+    if (touched_.empty() && deleted_.empty()) return;
     StoreBatch batch = takeFrameChanges();
-    if (writer_ && !batch.empty()) writer_->submit(std::move(batch));
+    if (writer_) writer_->submit(std::move(batch));
 }
 
 void KeyValueStore::flush() {

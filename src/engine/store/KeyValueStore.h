@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/store/StoreValue.h"
 
@@ -56,15 +57,22 @@ public:
     uint64_t rowsWritten() const;
 
 private:
-    void put(const std::string& key, StoreValue value);
-    void rememberFrameStart(const std::string& key, const StoreValue* current);
+    using Entry = std::map<std::string, StoreValue>::value_type;
+
+    template <typename T>
+    void put(const std::string& key, const T& value);
+    void touch(const Entry& entry);
     StoreBatch takeFrameChanges();
 
     std::filesystem::path file_;
     std::map<std::string, StoreValue> values_;
-    // Keys touched this frame, each with the value it had when the frame
-    // began (nullopt = absent), so a key set back to that value is not written.
-    std::map<std::string, std::optional<StoreValue>> dirty_;
+    // What changed this frame: entries of values_ that were set (map nodes
+    // never move, and deleteKey drops an entry before erasing it), and keys
+    // that were deleted. Keeping pointers rather than copies makes a set
+    // cost little more than the map lookup; values are copied once, at
+    // endFrame. The writer drops changes that put back what is on disk.
+    std::vector<const Entry*> touched_;
+    std::vector<std::string> deleted_;
     std::unique_ptr<StoreWriter> writer_;  // null for a memory-only store
 };
 
