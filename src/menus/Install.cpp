@@ -23,7 +23,6 @@ void install(screens::ScreenKit& kit) {
     kit.addLayout("splashScene", "splash.json");
     kit.addController("splashScene", [](engine::Node& canvas) { canvas.add<Splash>(); });
     kit.addLayout("menuScene", "menu.json");
-    kit.addLayout("gameScene", "game.json");
 }
 
 }  // namespace menus

@@ -3,6 +3,6 @@
 
 namespace table {
 
-void install(screens::ScreenKit&) {}
+void install(screens::ScreenKit& kit) { kit.addLayout("gameScene", "game.json"); }
 
 }  // namespace table

@@ -1,7 +1,9 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/Log.h"
 #include "engine/store/StoreDatabase.h"
@@ -15,6 +17,18 @@ template <typename T>
 const T* findAs(const std::map<std::string, StoreValue>& values, const std::string& key) {
     const auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+// Whether `stored` already is `value`; floats by bit pattern, as in sameStoreValue.
+template <typename T>
+bool holds(const StoreValue& stored, const T& value) {
+    const T* current = std::get_if<T>(&stored);
+    if (!current) return false;
+    if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<uint32_t>(*current) == std::bit_cast<uint32_t>(value);
+    } else {
+        return *current == value;
+    }
 }
 
 }  // namespace
@@ -73,8 +87,7 @@ template <typename T>
 void KeyValueStore::put(const std::string& key, const T& value) {
     auto it = values_.lower_bound(key);
     if (it != values_.end() && it->first == key) {
-        if (const T* current = std::get_if<T>(&it->second); current && sameStoreValue(StoreValue(*current), value))
-            return;
+        if (holds(it->second, value)) return;
         it->second = value;
     } else {
         it = values_.emplace_hint(it, key, value);
@@ -107,9 +120,13 @@ StoreBatch KeyValueStore::takeFrameChanges() {
 }
 
 void KeyValueStore::endFrame() {
+    if (!writer_) {
+        touched_.clear();
+        deleted_.clear();
+        return;
+    }
     if (touched_.empty() && deleted_.empty()) return;
-    StoreBatch batch = takeFrameChanges();
-    if (writer_) writer_->submit(std::move(batch));
+    writer_->submit(takeFrameChanges());
 }
 
 void KeyValueStore::flush() {

@@ -1,15 +1,13 @@
 #include "engine/store/StoreValue.h"
 
-#include <cstring>
+#include <bit>
 
 namespace engine {
 
 bool sameStoreValue(const StoreValue& a, const StoreValue& b) {
     if (a.index() != b.index()) return false;
-    if (const float* x = std::get_if<float>(&a)) {
-        const float y = std::get<float>(b);
-        return std::memcmp(x, &y, sizeof y) == 0;
-    }
+    if (const float* x = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/store/StoreWriter.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -8,7 +9,9 @@
 
 namespace engine {
 
-StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> db, KeyValueStore::WriterMode mode) : db_(std::move(db)) {
+StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> db, std::map<std::string, StoreValue> onDisk,
+                         KeyValueStore::WriterMode mode)
+    : db_(std::move(db)), onDisk_(std::move(onDisk)) {
     if (mode == KeyValueStore::WriterMode::BackgroundThread) thread_ = std::thread([this] { run(); });
 }
 
@@ -68,15 +71,15 @@ void StoreWriter::run() {
 
 void StoreWriter::write(std::vector<StoreBatch> batches) {
     if (fileGone_) return;
-    StoreBatch batch = mergeWithCarry(std::move(batches));
+    StoreBatch batch = withoutUnchanged(mergeWithCarry(std::move(batches)));
     if (batch.empty()) return;
     if (std::optional<std::string> error = db_->write(batch)) {
         carry_ = std::move(batch);
         reportFailure(*error);
         return;
     }
-    carry_.clear();
     rowsWritten_.fetch_add(batch.size(), std::memory_order_relaxed);
+    remember(std::move(batch));
     if (failing_) {
         failing_ = false;
         log("store: writing " + db_->file().string() + " works again");
@@ -85,6 +88,27 @@ void StoreWriter::write(std::vector<StoreBatch> batches) {
         fileGone_ = true;
         log("store: " + db_->file().string() +
             " was deleted or moved while open; later changes are kept in memory only");
+    }
+}
+
+// Sorted by key too, which lets SQLite walk its index in order.
+StoreBatch StoreWriter::withoutUnchanged(StoreBatch changes) const {
+    std::erase_if(changes, [&](const StoreChange& change) {
+        const auto it = onDisk_.find(change.key);
+        if (it == onDisk_.end()) return !change.value.has_value();
+        return change.value && sameStoreValue(it->second, *change.value);
+    });
+    std::sort(changes.begin(), changes.end(),
+              [](const StoreChange& a, const StoreChange& b) { return a.key < b.key; });
+    return changes;
+}
+
+void StoreWriter::remember(StoreBatch written) {
+    for (StoreChange& change : written) {
+        if (change.value)
+            onDisk_.insert_or_assign(std::move(change.key), std::move(*change.value));
+        else
+            onDisk_.erase(change.key);
     }
 }
 

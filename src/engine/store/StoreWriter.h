@@ -7,11 +7,17 @@
 // in order and committed together; that commit is still the state of a frame
 // boundary. A failed write leaves the file at its last commit and is retried,
 // merged under the next batch, so the file never holds a partial frame.
+//
+// The writer keeps its own copy of what the file holds and writes only
+// changes that differ from it, so a key changed and changed back between
+// two writes costs no row.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,12 +29,14 @@ namespace engine {
 
 class StoreWriter {
 public:
-    StoreWriter(std::unique_ptr<StoreDatabase> db, KeyValueStore::WriterMode mode);
+    // `onDisk` is what the database holds now.
+    StoreWriter(std::unique_ptr<StoreDatabase> db, std::map<std::string, StoreValue> onDisk,
+                KeyValueStore::WriterMode mode);
     ~StoreWriter();  // writes what is queued, then stops the thread
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Queues one frame's changes. In background mode this only takes a lock
+    // Queues one frame's changes, at most one per key. In background mode this only takes a lock
     // the writer holds for a swap, never for disk work.
     void submit(StoreBatch batch);
     // Returns once every submitted batch has been written (or has failed).
@@ -40,6 +48,8 @@ private:
     void run();
     void write(std::vector<StoreBatch> batches);
     StoreBatch mergeWithCarry(std::vector<StoreBatch> batches);
+    StoreBatch withoutUnchanged(StoreBatch changes) const;
+    void remember(StoreBatch written);
     void reportFailure(const std::string& error);
 
     std::unique_ptr<StoreDatabase> db_;
@@ -54,6 +64,7 @@ private:
 
     // Used by whoever writes (the writer thread, or the caller in same-thread
     // mode), never both.
+    std::map<std::string, StoreValue> onDisk_;
     StoreBatch carry_;  // changes a failed write could not commit
     bool failing_ = false;
     bool fileGone_ = false;
