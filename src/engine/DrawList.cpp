@@ -76,11 +76,11 @@ void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip, bo
         it.wrap = txt->wrap;
         out.push_back(std::move(it));
     }
-    if (n.get<ScrollView>()) {
+    if (n.get<ScrollView>() || n.get<ClipChildren>()) {
         clip = clipped ? intersect(clip, r) : r;
         clipped = true;
     }
-    for (auto& c : n.children()) walk(*c, out, clipped, clip, dimHere && false);
+    for (auto& c : n.children()) walk(*c, out, clipped, clip, false);
 }
 
 }  // namespace

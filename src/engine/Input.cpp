@@ -103,6 +103,12 @@ void Input::beginFrame(Node& root, const Viewport& vp) {
                    touches_.end());
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 
+    // An element that can no longer be pressed is no longer selected.
+    if (Node* sel = selected()) {
+        auto* s = sel->get<Selectable>();
+        if (!s || !s->interactable || !sel->activeInHierarchy() || sel->destroyPending()) selected_.reset();
+    }
+
     std::vector<int> changed;  // fingers whose phase changed this frame
     while (!queue_.empty()) {
         Event e = queue_.front();

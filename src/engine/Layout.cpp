@@ -149,6 +149,7 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
             t->graphicName = s.value("graphic", std::string("Checkmark"));
         }
         if (spec.contains("scroll")) node->add<ScrollView>();
+        if (spec.value("clip", false)) node->add<ClipChildren>();
         if (spec.contains("contact")) {
             const json& s = spec["contact"];
             auto* c = node->add<ContactArea>();

@@ -87,6 +87,9 @@ private:
     std::vector<std::string> handlerNames_;
 };
 
+// Children of this node are drawn only inside its rect.
+class ClipChildren : public CopyableComponent<ClipChildren> {};
+
 // Vertical scroll view: child 0 is the content, clipped to this node's rect.
 class ScrollView : public Component {
 public:
