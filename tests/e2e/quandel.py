@@ -36,16 +36,19 @@ class Result:
 
 
 class Run:
-    def __init__(self, data_dir=None, args=()):
+    def __init__(self, data_dir=None, args=(), offline=True):
         self._tmp = None
         if data_dir is None:
             self._tmp = tempfile.TemporaryDirectory(prefix="quandel-e2e-")
             data_dir = self._tmp.name
         self.data_dir = data_dir
         self.args = list(args)
+        self.offline = offline  # runs never reach a real network unless a test serves one on loopback
 
     def script(self, text, args=(), timeout=300, check=True):
-        cmd = [BIN, "--headless", "--data-dir", self.data_dir, "--script", "-", "--offline"] + self.args + list(args)
+        cmd = [BIN, "--headless", "--data-dir", self.data_dir, "--script", "-"]
+        cmd += ["--offline"] if self.offline else []
+        cmd += self.args + list(args)
         proc = subprocess.run(cmd, input=text, capture_output=True, text=True, timeout=timeout)
         result = Result(proc)
         if check and result.rc != 0:

@@ -102,21 +102,28 @@ void KeyValueStore::touch(const Entry& entry) {
 }
 
 // One entry per key: the sets, then deletions of keys that are still gone.
-StoreBatch KeyValueStore::takeFrameChanges() {
+// Assigning into the used entries of `batch` reuses their strings' memory.
+void KeyValueStore::fillFrameChanges(StoreBatch& batch) {
     std::sort(touched_.begin(), touched_.end());
     touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
     std::sort(deleted_.begin(), deleted_.end());
     deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
+    std::erase_if(deleted_, [&](const std::string& key) { return values_.count(key) != 0; });
 
-    StoreBatch batch;
-    batch.reserve(touched_.size() + deleted_.size());
-    for (const Entry* entry : touched_) batch.push_back({entry->first, entry->second});
+    batch.resize(touched_.size() + deleted_.size());
+    auto out = batch.begin();
+    for (const Entry* entry : touched_) {
+        out->key = entry->first;
+        out->value = entry->second;
+        ++out;
+    }
     for (std::string& key : deleted_) {
-        if (!values_.count(key)) batch.push_back({std::move(key), std::nullopt});
+        out->key = std::move(key);
+        out->value.reset();
+        ++out;
     }
     touched_.clear();
     deleted_.clear();
-    return batch;
 }
 
 void KeyValueStore::endFrame() {
@@ -126,7 +133,9 @@ void KeyValueStore::endFrame() {
         return;
     }
     if (touched_.empty() && deleted_.empty()) return;
-    writer_->submit(takeFrameChanges());
+    StoreBatch batch = std::move(nextBatch_);
+    fillFrameChanges(batch);
+    nextBatch_ = writer_->submit(std::move(batch));
 }
 
 void KeyValueStore::flush() {

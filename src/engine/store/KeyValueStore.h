@@ -62,7 +62,7 @@ private:
     template <typename T>
     void put(const std::string& key, const T& value);
     void touch(const Entry& entry);
-    StoreBatch takeFrameChanges();
+    void fillFrameChanges(StoreBatch& batch);
 
     std::filesystem::path file_;
     std::map<std::string, StoreValue> values_;
@@ -73,6 +73,7 @@ private:
     // endFrame. The writer drops changes that put back what is on disk.
     std::vector<const Entry*> touched_;
     std::vector<std::string> deleted_;
+    StoreBatch nextBatch_;  // a written batch handed back, refilled at endFrame
     std::unique_ptr<StoreWriter> writer_;  // null for a memory-only store
 };
 

@@ -343,9 +343,9 @@ bool StoreDatabase::writeChange(const StoreChange& change) const {
     return run(upsert);
 }
 
-std::optional<std::string> StoreDatabase::write(const StoreBatch& batch) {
+std::optional<std::string> StoreDatabase::write(const std::vector<const StoreChange*>& changes) {
     bool ok = run(begin_.get());
-    for (size_t i = 0; ok && i < batch.size(); ++i) ok = writeChange(batch[i]);
+    for (size_t i = 0; ok && i < changes.size(); ++i) ok = writeChange(*changes[i]);
     if (ok) ok = run(commit_.get());
     if (ok) return std::nullopt;
 

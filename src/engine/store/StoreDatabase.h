@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/store/StoreValue.h"
 
@@ -34,7 +35,7 @@ public:
     // Writes every change in one transaction. On failure the transaction is
     // rolled back, so the file keeps its previous whole state, and the
     // error is returned.
-    std::optional<std::string> write(const StoreBatch& batch);
+    std::optional<std::string> write(const std::vector<const StoreChange*>& changes);
 
     // True once the file was deleted or renamed under the open connection;
     // SQLite then keeps writing to an inode nobody will read again.

@@ -1,13 +1,17 @@
 #include "engine/store/StoreWriter.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/Log.h"
 
 namespace engine {
+
+namespace {
+// Enough for the batches in flight when saves come faster than the disk.
+constexpr size_t kMaxSpareBatches = 4;
+}  // namespace
 
 StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> db, std::map<std::string, StoreValue> onDisk,
                          KeyValueStore::WriterMode mode)
@@ -25,19 +29,25 @@ StoreWriter::~StoreWriter() {
     thread_.join();
 }
 
-void StoreWriter::submit(StoreBatch batch) {
+StoreBatch StoreWriter::submit(StoreBatch batch) {
     if (!thread_.joinable()) {
         std::vector<StoreBatch> batches;
         batches.push_back(std::move(batch));
-        write(std::move(batches));
-        return;
+        write(batches);
+        return std::move(batches.front());
     }
+    StoreBatch spare;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(batch));
         ++submitted_;
+        if (!spare_.empty()) {
+            spare = std::move(spare_.back());
+            spare_.pop_back();
+        }
     }
     wake_.notify_one();
+    return spare;
 }
 
 void StoreWriter::flush() {
@@ -59,7 +69,8 @@ void StoreWriter::run() {
         queue_.clear();
         const uint64_t taken = submitted_;
         lock.unlock();
-        write(std::move(batches));
+        write(batches);
+        recycle(std::move(batches));
         lock.lock();
         done_ = taken;
         finished_.notify_all();
@@ -69,17 +80,20 @@ void StoreWriter::run() {
     if (!carry_.empty()) write({});
 }
 
-void StoreWriter::write(std::vector<StoreBatch> batches) {
+void StoreWriter::write(const std::vector<StoreBatch>& batches) {
     if (fileGone_) return;
-    StoreBatch batch = withoutUnchanged(mergeWithCarry(std::move(batches)));
-    if (batch.empty()) return;
-    if (std::optional<std::string> error = db_->write(batch)) {
-        carry_ = std::move(batch);
+    const Changes changes = withoutUnchanged(pendingChanges(batches));
+    if (changes.empty()) return;
+    if (std::optional<std::string> error = db_->write(changes)) {
+        StoreBatch failed;
+        for (const StoreChange* change : changes) failed.push_back(*change);
+        carry_ = std::move(failed);
         reportFailure(*error);
         return;
     }
-    rowsWritten_.fetch_add(batch.size(), std::memory_order_relaxed);
-    remember(std::move(batch));
+    carry_.clear();
+    rowsWritten_.fetch_add(changes.size(), std::memory_order_relaxed);
+    remember(changes);
     if (failing_) {
         failing_ = false;
         log("store: writing " + db_->file().string() + " works again");
@@ -91,41 +105,53 @@ void StoreWriter::write(std::vector<StoreBatch> batches) {
     }
 }
 
-// Sorted by key too, which lets SQLite walk its index in order.
-StoreBatch StoreWriter::withoutUnchanged(StoreBatch changes) const {
-    std::erase_if(changes, [&](const StoreChange& change) {
-        const auto it = onDisk_.find(change.key);
-        if (it == onDisk_.end()) return !change.value.has_value();
-        return change.value && sameStoreValue(it->second, *change.value);
-    });
-    std::sort(changes.begin(), changes.end(),
-              [](const StoreChange& a, const StoreChange& b) { return a.key < b.key; });
+// The carried changes and then each batch, applied in order: the state at
+// the last of these frame boundaries, one change per key.
+StoreWriter::Changes StoreWriter::pendingChanges(const std::vector<StoreBatch>& batches) {
+    Changes changes;
+    if (carry_.empty() && batches.size() == 1) {
+        for (const StoreChange& change : batches.front()) changes.push_back(&change);
+        return changes;
+    }
+    std::map<std::string, std::optional<StoreValue>> merged;
+    for (StoreChange& change : carry_) merged.insert_or_assign(std::move(change.key), std::move(change.value));
+    for (const StoreBatch& batch : batches) {
+        for (const StoreChange& change : batch) merged.insert_or_assign(change.key, change.value);
+    }
+    merged_.clear();
+    while (!merged.empty()) {
+        auto node = merged.extract(merged.begin());
+        merged_.push_back({std::move(node.key()), std::move(node.mapped())});
+    }
+    for (const StoreChange& change : merged_) changes.push_back(&change);
     return changes;
 }
 
-void StoreWriter::remember(StoreBatch written) {
-    for (StoreChange& change : written) {
-        if (change.value)
-            onDisk_.insert_or_assign(std::move(change.key), std::move(*change.value));
+// Sorted by key too, which lets SQLite walk its index in order.
+StoreWriter::Changes StoreWriter::withoutUnchanged(Changes changes) const {
+    std::erase_if(changes, [&](const StoreChange* change) {
+        const auto it = onDisk_.find(change->key);
+        if (it == onDisk_.end()) return !change->value.has_value();
+        return change->value && sameStoreValue(it->second, *change->value);
+    });
+    std::sort(changes.begin(), changes.end(), [](const StoreChange* a, const StoreChange* b) { return a->key < b->key; });
+    return changes;
+}
+
+void StoreWriter::remember(const Changes& written) {
+    for (const StoreChange* change : written) {
+        if (change->value)
+            onDisk_.insert_or_assign(change->key, *change->value);
         else
-            onDisk_.erase(change.key);
+            onDisk_.erase(change->key);
     }
 }
 
-// Applies the carried changes and then each batch in order, so the result is
-// the state at the last of these frame boundaries.
-StoreBatch StoreWriter::mergeWithCarry(std::vector<StoreBatch> batches) {
-    if (carry_.empty() && batches.size() == 1) return std::move(batches.front());
-    std::map<std::string, std::optional<StoreValue>> merged;
-    for (StoreChange& change : carry_) merged[std::move(change.key)] = std::move(change.value);
-    carry_.clear();
+void StoreWriter::recycle(std::vector<StoreBatch> batches) {
+    std::lock_guard lock(mutex_);
     for (StoreBatch& batch : batches) {
-        for (StoreChange& change : batch) merged[std::move(change.key)] = std::move(change.value);
+        if (spare_.size() < kMaxSpareBatches) spare_.push_back(std::move(batch));
     }
-    StoreBatch result;
-    result.reserve(merged.size());
-    for (auto& [key, value] : merged) result.push_back({key, std::move(value)});
-    return result;
 }
 
 void StoreWriter::reportFailure(const std::string& error) {

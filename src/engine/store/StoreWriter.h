@@ -11,6 +11,10 @@
 // The writer keeps its own copy of what the file holds and writes only
 // changes that differ from it, so a key changed and changed back between
 // two writes costs no row.
+//
+// Batches go back to the game thread once written, strings and all, to be
+// filled again: a save then mostly copies into memory it already has, and
+// the two threads do not fight over the allocator.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -36,21 +40,25 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Queues one frame's changes, at most one per key. In background mode this only takes a lock
-    // the writer holds for a swap, never for disk work.
-    void submit(StoreBatch batch);
+    // Queues one frame's changes, at most one per key, and returns a used
+    // batch (possibly empty) to fill next time. In background mode this only
+    // takes a lock the writer holds for swaps, never for disk work.
+    StoreBatch submit(StoreBatch batch);
     // Returns once every submitted batch has been written (or has failed).
     void flush();
 
     uint64_t rowsWritten() const { return rowsWritten_.load(std::memory_order_relaxed); }
 
 private:
+    using Changes = std::vector<const StoreChange*>;
+
     void run();
-    void write(std::vector<StoreBatch> batches);
-    StoreBatch mergeWithCarry(std::vector<StoreBatch> batches);
-    StoreBatch withoutUnchanged(StoreBatch changes) const;
-    void remember(StoreBatch written);
+    void write(const std::vector<StoreBatch>& batches);
+    Changes pendingChanges(const std::vector<StoreBatch>& batches);
+    Changes withoutUnchanged(Changes changes) const;
+    void remember(const Changes& written);
     void reportFailure(const std::string& error);
+    void recycle(std::vector<StoreBatch> batches);
 
     std::unique_ptr<StoreDatabase> db_;
 
@@ -58,14 +66,16 @@ private:
     std::condition_variable wake_;      // work queued or stopping
     std::condition_variable finished_;  // a write ended
     std::vector<StoreBatch> queue_;
-    uint64_t submitted_ = 0;  // batches handed over
-    uint64_t done_ = 0;       // batches written or failed
+    std::vector<StoreBatch> spare_;  // written batches, for the game thread to refill
+    uint64_t submitted_ = 0;         // batches handed over
+    uint64_t done_ = 0;              // batches written or failed
     bool stopping_ = false;
 
     // Used by whoever writes (the writer thread, or the caller in same-thread
     // mode), never both.
     std::map<std::string, StoreValue> onDisk_;
-    StoreBatch carry_;  // changes a failed write could not commit
+    StoreBatch merged_;  // several batches (and the carry) as one
+    StoreBatch carry_;   // changes a failed write could not commit
     bool failing_ = false;
     bool fileGone_ = false;
 
