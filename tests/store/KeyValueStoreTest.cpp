@@ -37,6 +37,9 @@ TEST(KeyValueStore, ReadsGiveTheFallbackForMissingKeysAndOtherTypes) {
     EXPECT_EQ(store.getString("lives"), "three");
     store.deleteKey("lives");
     EXPECT_FALSE(store.hasKey("lives"));
+    store.setInt("lives", 4);
+    EXPECT_EQ(store.getInt("lives"), 4);
+    EXPECT_EQ(store.all().size(), 3u);
 }
 
 TEST(KeyValueStore, NaNIsRefusedWithALogLine) {
@@ -113,6 +116,7 @@ TEST_P(KeyValueStoreOnDisk, WritesOnlyTheKeysWhoseValueChanged) {
         {"added and deleted in one frame", [](KeyValueStore& s) { s.setInt("new", 1); s.deleteKey("new"); }, 0},
         {"delete of a missing key", [](KeyValueStore& s) { s.deleteKey("never"); }, 0},
         {"delete of a stored key", [](KeyValueStore& s) { s.deleteKey("k9"); }, 1},
+        {"deleted and set again in one frame", [](KeyValueStore& s) { s.deleteKey("k8"); s.setInt("k8", 80); }, 1},
         {"same number, other type", [](KeyValueStore& s) { s.setFloat("k3", 3.0f); }, 1},
         {"many sets of one key", [](KeyValueStore& s) { for (int v = 0; v < 50; ++v) s.setInt("k4", v); }, 1},
     };
@@ -131,6 +135,7 @@ TEST_P(KeyValueStoreOnDisk, WritesOnlyTheKeysWhoseValueChanged) {
     EXPECT_EQ(reopened.getFloat("k3"), 3.0f);
     EXPECT_EQ(reopened.getInt("k4"), 49);
     EXPECT_FALSE(reopened.hasKey("k9"));
+    EXPECT_EQ(reopened.getInt("k8"), 80);
     EXPECT_FALSE(reopened.hasKey("new"));
 }
 

@@ -13,12 +13,6 @@ namespace engine {
 
 namespace {
 
-template <typename T>
-const T* findAs(const std::map<std::string, StoreValue>& values, const std::string& key) {
-    const auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
 // Whether `stored` already is `value`; floats by bit pattern, as in sameStoreValue.
 template <typename T>
 bool holds(const StoreValue& stored, const T& value) {
@@ -34,9 +28,11 @@ bool holds(const StoreValue& stored, const T& value) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, WriterMode mode) : file_(std::move(file)) {
-    if (file_.empty()) return;
+    if (file_.empty()) return;  // memory only
     if (std::unique_ptr<StoreDatabase> db = StoreDatabase::open(file_, values_))
         writer_ = std::make_unique<StoreWriter>(std::move(db), values_, mode);
+    index_.reserve(values_.size());
+    for (auto it = values_.begin(); it != values_.end(); ++it) index_.emplace(it->first, it);
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -44,22 +40,30 @@ KeyValueStore::~KeyValueStore() {
     flush();
 }
 
+const StoreValue* KeyValueStore::find(const std::string& key) const {
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->second;
+}
+
 int32_t KeyValueStore::getInt(const std::string& key, int32_t fallback) const {
-    const int32_t* value = findAs<int32_t>(values_, key);
-    return value ? *value : fallback;
+    const StoreValue* value = find(key);
+    const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
+    return number ? *number : fallback;
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
-    const float* value = findAs<float>(values_, key);
-    return value ? *value : fallback;
+    const StoreValue* value = find(key);
+    const float* number = value ? std::get_if<float>(value) : nullptr;
+    return number ? *number : fallback;
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
-    const std::string* value = findAs<std::string>(values_, key);
-    return value ? *value : fallback;
+    const StoreValue* value = find(key);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : fallback;
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool KeyValueStore::hasKey(const std::string& key) const { return index_.count(key) != 0; }
 
 void KeyValueStore::setInt(const std::string& key, int32_t value) { put(key, value); }
 
@@ -75,22 +79,26 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
 void KeyValueStore::setString(const std::string& key, const std::string& value) { put(key, value); }
 
 void KeyValueStore::deleteKey(const std::string& key) {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return;
+    const auto found = index_.find(key);
+    if (found == index_.end()) return;
+    const Values::iterator it = found->second;
     // Linear, but deletes are rare and a frame touches few keys.
     std::erase(touched_, &*it);
     deleted_.push_back(key);
+    index_.erase(found);
     values_.erase(it);
 }
 
 template <typename T>
 void KeyValueStore::put(const std::string& key, const T& value) {
-    auto it = values_.lower_bound(key);
-    if (it != values_.end() && it->first == key) {
+    Values::iterator it;
+    if (const auto found = index_.find(key); found != index_.end()) {
+        it = found->second;
         if (holds(it->second, value)) return;
         it->second = value;
     } else {
-        it = values_.emplace_hint(it, key, value);
+        it = values_.emplace(key, value).first;
+        index_.emplace(it->first, it);
     }
     touch(*it);
 }
@@ -108,7 +116,7 @@ void KeyValueStore::fillFrameChanges(StoreBatch& batch) {
     touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
     std::sort(deleted_.begin(), deleted_.end());
     deleted_.erase(std::unique(deleted_.begin(), deleted_.end()), deleted_.end());
-    std::erase_if(deleted_, [&](const std::string& key) { return values_.count(key) != 0; });
+    std::erase_if(deleted_, [&](const std::string& key) { return index_.count(key) != 0; });
 
     batch.resize(touched_.size() + deleted_.size());
     auto out = batch.begin();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -57,15 +59,20 @@ public:
     uint64_t rowsWritten() const;
 
 private:
-    using Entry = std::map<std::string, StoreValue>::value_type;
+    using Values = std::map<std::string, StoreValue>;
+    using Entry = Values::value_type;
 
+    const StoreValue* find(const std::string& key) const;
     template <typename T>
     void put(const std::string& key, const T& value);
     void touch(const Entry& entry);
     void fillFrameChanges(StoreBatch& batch);
 
     std::filesystem::path file_;
-    std::map<std::string, StoreValue> values_;
+    Values values_;
+    // Hash index over values_ (views of its keys), so a read or set costs
+    // one hash instead of a dozen string compares down the tree.
+    std::unordered_map<std::string_view, Values::iterator> index_;
     // What changed this frame: entries of values_ that were set (map nodes
     // never move, and deleteKey drops an entry before erasing it), and keys
     // that were deleted. Keeping pointers rather than copies makes a set

@@ -177,7 +177,9 @@ Check loadRows(sqlite3* db, std::map<std::string, StoreValue>& values) {
 // Opens `file`, checks it and reads every row.
 std::variant<Connection, Failure> openChecked(const fs::path& file, std::map<std::string, StoreValue>& values) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One connection, used by one thread at a time: no need for SQLite's own locking.
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK) return sqliteFailure(db.get(), rc);
     sqlite3_busy_timeout(db.get(), 250);
