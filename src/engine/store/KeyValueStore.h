@@ -50,7 +50,8 @@ public:
     // Called once per frame: queues the keys changed since the last call as
     // one transaction. Never waits on the disk.
     void endFrame();
-    // Blocks until every queued batch is on disk (used at quit and in tests).
+    // Blocks until every queued batch is on disk, or its write has failed and
+    // been logged (used at quit and in tests).
     void flush();
 
     const std::filesystem::path& file() const { return file_; }
