@@ -1,8 +1,64 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/Contact.h"
+#include "engine/Engine.h"
 #include "screens/Installers.h"
 #include "screens/ScreenKit.h"
+#include "table/ArrangeCards.h"
+#include "table/ArrangeCardsMiddle.h"
+#include "table/ArrangeCardsWaste.h"
+#include "table/Card.h"
+#include "table/CardArt.h"
+#include "table/Deck.h"
+#include "table/GameManager.h"
+#include "table/TableInspector.h"
+#include "table/TableNames.h"
 
 namespace table {
 
-void install(screens::ScreenKit& kit) { kit.addLayout("gameScene", "game.json"); }
+namespace {
+
+GameManager* gm() { return GameManager::instance; }
+
+void addHandlers(engine::HandlerRegistry& h) {
+    h.add("_skipTurn", [](const engine::HandlerArg& a) {
+        if (gm()) gm()->_skipTurn(a.asBool(false));
+    });
+    h.add("_checkQuandelButton", [](const engine::HandlerArg& a) {
+        if (gm()) gm()->_checkQuandelButton(a.asInt(0));
+    });
+    h.add("_showQuandel", [](const engine::HandlerArg& a) {
+        if (gm()) gm()->_showQuandel(a.asBool(false));
+    });
+    // Leaving the win panel; the side menu installs the full handlers.
+    h.add("_replayTheGameWithoutPopUp", [](const engine::HandlerArg&) { engine::Engine::get().loadScene("gameScene"); });
+    h.add("_goToMenuWithoutPopUp", [](const engine::HandlerArg&) { engine::Engine::get().loadScene("menuScene"); });
+}
+
+void addComponentTypes(engine::LayoutLoader& loader) {
+    loader.addComponentType("ArrangeCards", [](engine::Node& n, const nlohmann::json&) { n.add<ArrangeCards>(); });
+    loader.addComponentType("ArrangeCardsMiddle", [](engine::Node& n, const nlohmann::json&) { n.add<ArrangeCardsMiddle>(); });
+    loader.addComponentType("ArrangeCardsWaste", [](engine::Node& n, const nlohmann::json&) { n.add<ArrangeCardsWaste>(); });
+    loader.addComponentType("Deck", [](engine::Node& n, const nlohmann::json&) { n.add<Deck>()->useCardArt(); });
+    loader.addComponentType("Card", [](engine::Node& n, const nlohmann::json&) {
+        Card* c = n.add<Card>();
+        c->cardBack = kCardBackPicture;
+        if (auto* area = n.get<engine::ContactArea>()) area->reportsContacts = true;
+    });
+}
+
+}  // namespace
+
+void install(screens::ScreenKit& kit) {
+    registerCardArt(engine::Engine::get().pictures());
+    addHandlers(kit.handlers());
+    addComponentTypes(kit.loader());
+    kit.addLayout("gameScene", kLayoutFile);
+    kit.addController("gameScene", [](engine::Node& canvas) {
+        auto* g = canvas.add<GameManager>();
+        g->bind(canvas, kLayoutFile);
+        installTableInspector(engine::Engine::get(), *g);
+    });
+}
 
 }  // namespace table

@@ -1,0 +1,92 @@
+#include "table/Card.h"
+
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "table/GameManager.h"
+#include "table/Timing.h"
+
+namespace table {
+
+Card* cardOf(const engine::Node* node) { return node ? node->get<Card>() : nullptr; }
+
+engine::Node* Card::image() const { return node()->findChild("img_card"); }
+
+void Card::SetFront() {
+    if (auto* img = image()) img->get<engine::Image>()->picture = cardFront;
+}
+
+void Card::SetBack() {
+    if (auto* img = image()) img->get<engine::Image>()->picture = cardBack;
+}
+
+bool Card::isFaceUp() const {
+    auto* img = image();
+    return img && img->get<engine::Image>()->picture == cardFront;
+}
+
+void Card::setInteractable(bool on) {
+    if (auto* b = node()->get<engine::Button>()) b->interactable = on;
+}
+
+bool Card::interactable() const {
+    auto* b = node()->get<engine::Button>();
+    return b && b->interactable;
+}
+
+void Card::setContact(bool on) {
+    if (auto* c = node()->get<engine::ContactArea>()) c->enabled = on;
+}
+
+bool Card::contactOn() const {
+    auto* c = node()->get<engine::ContactArea>();
+    return c && c->enabled;
+}
+
+void Card::setTint(engine::Color c) {
+    if (auto* img = image()) img->get<engine::Image>()->color = c;
+}
+
+void Card::setLifted(bool lifted) {
+    if (auto* img = image()) img->get<engine::Image>()->lift = lifted ? 1.0f : 0.0f;
+}
+
+void Card::SetBackToParent(engine::Node* pile) {
+    if (!pile) return;
+    // A layout slide that was running belongs to the old parent's frame.
+    engine::Engine::get().tweens().cancelAll(*node(), engine::TweenProperty::LocalPosition);
+    node()->setParent(pile, true);
+}
+
+void Card::MoveCard(engine::Vec2 target) {
+    auto& eng = engine::Engine::get();
+    if (flight_ && eng.routines().running(flight_)) node()->stopRoutine(flight_);
+    eng.tweens().cancelAll(*node(), engine::TweenProperty::Position);
+    eng.tweens().cancelAll(*node(), engine::TweenProperty::LocalPosition);
+    flight_ = node()->startRoutine(flight(target));
+}
+
+bool Card::flying() const {
+    auto& eng = engine::Engine::get();
+    return flight_ && eng.routines().running(flight_) && eng.tweens().active(*node());
+}
+
+engine::Routine Card::flight(engine::Vec2 target) {
+    auto& eng = engine::Engine::get();
+    auto& store = eng.store();
+    store.setInt("FewestMovesTemp", store.getInt("FewestMovesTemp", 0) + 1);
+    engine::Node::Handle self = node()->handle();
+    eng.tween(*node(), engine::TweenProperty::Position, target, timing::kCardFlight, [self, target] {
+        auto n = self.lock();
+        Card* card = cardOf(n.get());
+        if (!card) return;
+        n->setWorldPosition(target);
+        card->SetBackToParent(card->actualParent);
+        if (GameManager::instance) GameManager::instance->saveGame();
+    });
+    co_await engine::seconds(timing::kCardFlight);
+}
+
+void Card::onContactEnter(engine::ContactArea& other) { colliders = other.node()->handle(); }
+void Card::onContactStay(engine::ContactArea& other) { colliders = other.node()->handle(); }
+
+}  // namespace table

@@ -1,0 +1,138 @@
+#pragma once
+// The controller of the card table, reached as GameManager::instance. It is
+// a facade: the deal lives in GameManager.cpp, the per-frame move handler and
+// the placement rules in MoveHandler.cpp, turns in Turns.cpp, the fault check
+// in QuandelCheck.cpp and the end of game in EndOfGame.cpp.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Ui.h"
+#include "table/Deck.h"
+
+namespace table {
+
+class Card;
+
+class GameManager : public engine::Component {
+public:
+    static GameManager* instance;
+
+    // Set-up and state
+    bool isSolo = false;
+    Deck* deckPlayer1 = nullptr;
+    Deck* deckPlayer2 = nullptr;
+    engine::Node* hand1 = nullptr;
+    engine::Node* waste1 = nullptr;
+    engine::Node* reserve1 = nullptr;
+    engine::Node* hand2 = nullptr;
+    engine::Node* waste2 = nullptr;
+    engine::Node* reserve2 = nullptr;
+    std::array<engine::Node*, 8> slotsAces{};
+    std::array<engine::Node*, 8> slotsExtra{};
+    int32_t playerNo = 1;
+    int32_t turnNo = 1;
+    int32_t winner = 0;
+    int32_t timeSpentIngame = 0;
+    float theTimeTheGameStarted = 0;
+    bool canSayQuandel1 = true;
+    bool canSayQuandel2 = true;
+    float movementTime = 0.1f;
+    engine::Button* quandelPlayer1 = nullptr;
+    engine::Button* quandelPlayer2 = nullptr;
+    engine::Node* skipBtnP2 = nullptr;
+
+    // Moving a card
+    engine::Node* canvas = nullptr;
+    Card* cardToMove = nullptr;
+    engine::Node* lastPos = nullptr;
+    engine::Node* pDuo = nullptr;
+    Card* cardToMoveDuo = nullptr;
+
+    // Turns
+    engine::Button* passPlayer1 = nullptr;
+    engine::Button* passPlayer2 = nullptr;
+    engine::Node* yourTurn1 = nullptr;
+    engine::Node* yourTurn2 = nullptr;
+    engine::Text* txt_hand1 = nullptr;
+    engine::Text* txt_waste1 = nullptr;
+    engine::Text* txt_reserve1 = nullptr;
+    engine::Text* txt_hand2 = nullptr;
+    engine::Text* txt_waste2 = nullptr;
+    engine::Text* txt_reserve2 = nullptr;
+
+    // Calls
+    engine::Node* panel_quandel = nullptr;
+    Card* cardToMakeRed = nullptr;
+    engine::Node* noQuandel1 = nullptr;
+    engine::Node* noQuandel2 = nullptr;
+
+    // End of game
+    engine::Node* panel_winner = nullptr;
+
+    // Seams filled by the other subsystems of the table.
+    std::function<void()> saveHook;          // writes the saved game
+    std::function<void(int slot)> loadHook;  // restores a saved game
+    std::function<void()> playHook;          // starts the computer's turn
+    std::function<void()> blockInput;        // shows the blocking layer
+
+    // Finds every field's object by name below `root`; a missing one is a
+    // layout error naming `layoutFile` and the object.
+    void bind(engine::Node& root, const std::string& layoutFile);
+
+    void awake() override;
+    void start() override;
+    void update() override;  // the per-frame handler
+    void onDestroy() override;
+
+    void _resetGame();
+    void newGame();
+    void saveGame();
+
+    // Move handler
+    void placeCard(Card& c, engine::Node* source);
+
+    // Turns
+    void _skipTurn(bool fromCard);
+    void _skipTurnFromCard();
+    void _blockCards();
+    void _resetHandWhenEmpty(int player);
+    bool turnChangePending() const { return pendingTurnChange_ != 0; }
+
+    // Calls
+    void _checkQuandel(Card* c, engine::Node* source, engine::Node* destination, int p);
+    void _checkQuandelButton(int btn);
+    void _setReason(int reason);
+    void _showQuandel(bool show);
+    void makeCardRed(Card* cardRed);
+
+    // End of game
+    void showWinPanel();
+
+    // Piles of a player.
+    engine::Node* handOf(int player) const { return player == 1 ? hand1 : hand2; }
+    engine::Node* wasteOf(int player) const { return player == 1 ? waste1 : waste2; }
+    engine::Node* reserveOf(int player) const { return player == 1 ? reserve1 : reserve2; }
+    engine::Node* pileNamed(const std::string& name) const;
+    bool panelShown(const engine::Node* panel) const;
+    bool anyCardFlying() const;
+
+private:
+    engine::Routine distributeCards(int player);
+    engine::Routine skipTurnLater();
+    engine::Routine redHighlight(engine::Node::Handle card);
+    void updateTurnIndicator();
+    void updateGameClock();
+    void refreshCountLabels();
+    void unlockOwnWaste();
+    void showCallButtons();
+    void setTop(engine::Node* pile, bool interactable);
+
+    engine::RoutineId pendingTurnChange_ = 0;
+};
+
+}  // namespace table

@@ -1,0 +1,98 @@
+// Turns: passing, switching which cards and controls are usable, turning the
+// waste over into an empty hand, the turn indicator and the game clock.
+#include "engine/Engine.h"
+#include "table/Card.h"
+#include "table/GameManager.h"
+#include "table/Piles.h"
+#include "table/Timing.h"
+
+namespace table {
+
+void GameManager::_skipTurn(bool fromCard) {
+    lastPos = nullptr;
+    if (!fromCard) {
+        (playerNo == 1 ? canSayQuandel1 : canSayQuandel2) = true;
+        engine::Node* hand = handOf(playerNo);
+        if (Card* top = topCard(*hand)) {
+            engine::Node* waste = wasteOf(playerNo);
+            top->SetFront();
+            top->actualParent = waste;
+            top->SetBackToParent(waste);
+            top->MoveCard(waste->worldPosition());
+        }
+    }
+    int ended = playerNo;
+    playerNo = playerNo == 1 ? 2 : 1;
+    ++turnNo;
+    if (isSolo && ended == 1 && playHook) playHook();
+    _blockCards();
+}
+
+void GameManager::_skipTurnFromCard() { _skipTurn(true); }
+
+void GameManager::_blockCards() {
+    auto& eng = engine::Engine::get();
+    auto slide = [&](engine::Node* n, float y) {
+        eng.tween(*n, engine::TweenProperty::LocalPosition, {n->localPosition().x, y}, timing::kIndicatorSlide);
+    };
+    if (playerNo == 1) {
+        setTop(hand2, false);
+        setTop(waste2, false);
+        setTop(reserve2, false);
+        setTop(hand1, true);
+        if (isEmpty(*reserve1)) setTop(waste1, true);
+        setTop(reserve1, true);
+        passPlayer1->interactable = true;
+        quandelPlayer1->interactable = false;
+        if (!engine::nearlyEqual(yourTurn1->position().y, 0)) {
+            slide(yourTurn1, 0);
+            slide(yourTurn2, 150);
+        }
+        passPlayer2->interactable = false;
+        quandelPlayer2->interactable = lastPos != nullptr;
+    } else {
+        if (!isSolo) {
+            setTop(hand2, true);
+            if (isEmpty(*reserve2)) setTop(waste2, true);
+            setTop(reserve2, true);
+        }
+        setTop(hand1, false);
+        setTop(waste1, false);
+        setTop(reserve1, false);
+        passPlayer1->interactable = false;
+        quandelPlayer1->interactable = lastPos != nullptr;
+        if (!engine::nearlyEqual(yourTurn2->position().y, 0)) {
+            slide(yourTurn1, -150);
+            slide(yourTurn2, 0);
+        }
+        passPlayer2->interactable = !isSolo;
+        quandelPlayer2->interactable = false;
+    }
+}
+
+void GameManager::_resetHandWhenEmpty(int player) {
+    engine::Node* hand = player == 1 ? hand1 : player == 2 ? hand2 : nullptr;
+    engine::Node* waste = player == 1 ? waste1 : player == 2 ? waste2 : nullptr;
+    if (!hand || !waste || holdsCard(*hand)) return;
+    while (Card* c = topCard(*waste)) {
+        c->node()->setParent(hand, false);
+        c->actualParent = hand;
+        c->SetBack();
+        c->node()->setPosition({0, 0});
+    }
+    setTop(hand, true);
+}
+
+void GameManager::updateTurnIndicator() {
+    bool one = playerNo == 1;
+    yourTurn1->setPosition({yourTurn1->position().x, one ? -5.0f : -155.0f});
+    yourTurn2->setPosition({yourTurn2->position().x, one ? 150.0f : 0.0f});
+}
+
+void GameManager::updateGameClock() {
+    auto& eng = engine::Engine::get();
+    double elapsed = eng.time() - static_cast<double>(theTimeTheGameStarted);
+    timeSpentIngame = eng.store().getInt("SavedTime", 0) + static_cast<int32_t>(elapsed);
+}
+
+}  // namespace table
