@@ -58,6 +58,15 @@ Box boxAround(Vec2 center, float w, float h) { return {center.x - w / 2, center.
 Box circleBox(Vec2 center, float r) { return boxAround(center, 2 * r, 2 * r); }
 
 Polygon quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d) { return {a, b, c, d}; }
+
+// A rhombus with one extra point halfway along its upper-right edge. SDL's
+// software renderer takes a fan of a symmetric four-point rhombus, whose
+// triangles meet at right angles in the centre, for rectangles and fills
+// them as such; the fifth point moves the fan's centre off both axes.
+Polygon rhombus(Vec2 center, float halfWidth, float halfHeight) {
+    const Vec2 top{center.x, center.y - halfHeight}, right{center.x + halfWidth, center.y};
+    return {top, engine::lerp(top, right, 0.5f), right, {center.x, center.y + halfHeight}, {center.x - halfWidth, center.y}};
+}
 Polygon rectPolygon(Box b) { return quad({b.x, b.y}, {b.x + b.w, b.y}, {b.x + b.w, b.y + b.h}, {b.x, b.y + b.h}); }
 
 // An ellipse turned by `angle` radians, as a convex polygon.
@@ -146,7 +155,7 @@ void addStem(SuitShape& shape, float top) {
     shape.polygons.push_back({{0.5f, 0.80f}, {0.72f, 1.0f}, {0.28f, 1.0f}});
 }
 
-SuitShape diamondShape() { return {{}, {{{0.5f, 0.0f}, {0.88f, 0.5f}, {0.5f, 1.0f}, {0.12f, 0.5f}}}}; }
+SuitShape diamondShape() { return {{}, {rhombus({0.5f, 0.5f}, 0.38f, 0.5f)}}; }
 
 SuitShape heartShape() {
     SuitShape s;
@@ -192,19 +201,22 @@ void drawSuit(Painter& p, int suit, Box box) { drawSuit(p, suit, box, suitColor(
 
 // ---- Corner index ----------------------------------------------------------
 
-// "10" is set as two glyphs pulled together so it fits the same column as
-// the single-character ranks. Offsets are fractions of the font size for the
-// bold sans face the platform uses.
+// "10" is set as two glyphs pulled together so it nearly fits the column of
+// the single-character ranks. The ink widths and offsets are fractions of
+// the font size, measured on the bold DejaVu Sans face the platform uses.
 void drawRank(Painter& p, const std::string& rank, Vec2 center, float size, Color color) {
     if (rank.size() == 1) {
         p.text(rank, boxAround(center, size * 1.2f, size * 1.3f), size, color, Align::Center, true);
         return;
     }
-    const float oneInk = 0.46f * size, gap = 0.03f * size, zeroInk = 0.58f * size;
-    const float left = center.x - (oneInk + gap + zeroInk) / 2;
-    p.text("1", boxAround({left + oneInk / 2, center.y}, size, size * 1.3f), size, color, Align::Center, true);
-    p.text("0", boxAround({left + oneInk + gap + zeroInk / 2, center.y}, size, size * 1.3f), size, color,
-           Align::Center, true);
+    constexpr float oneInk = 0.52f, oneInkOffset = 0.02f;  // ink centre right of the advance centre
+    constexpr float zeroInk = 0.61f, zeroInkOffset = -0.005f;
+    constexpr float gap = 0.02f;
+    const float left = center.x - (oneInk + gap + zeroInk) * size / 2;
+    const float oneX = left + (oneInk / 2 - oneInkOffset) * size;
+    const float zeroX = left + (oneInk + gap + zeroInk / 2 - zeroInkOffset) * size;
+    p.text("1", boxAround({oneX, center.y}, size, size * 1.3f), size, color, Align::Center, true);
+    p.text("0", boxAround({zeroX, center.y}, size, size * 1.3f), size, color, Align::Center, true);
 }
 
 struct IndexStyle {
@@ -219,8 +231,11 @@ constexpr IndexStyle kTopIndex{15.5f, 18.5f, 31, 47, 21};
 constexpr IndexStyle kBottomIndex{88.5f, 127.5f, 19, 110, 12};
 
 void drawIndex(Painter& p, int suit, int value, const IndexStyle& style) {
-    const float rankSize = value == 9 ? style.rankSize * 0.9f : style.rankSize;
-    drawRank(p, rankText(value), {style.centerX, style.rankCenterY}, rankSize, suitColor(suit));
+    // "10" is a little smaller and leans into the space towards the pips.
+    const bool ten = value == 9;
+    const float rankSize = ten ? style.rankSize * 0.84f : style.rankSize;
+    const float rankX = ten ? style.centerX + style.rankSize * 0.03f : style.centerX;
+    drawRank(p, rankText(value), {rankX, style.rankCenterY}, rankSize, suitColor(suit));
     drawSuit(p, suit, boxAround({style.centerX, style.suitCenterY}, style.suitSide, style.suitSide));
 }
 
@@ -259,12 +274,13 @@ const std::vector<Pip>& pipLayout(int count) {
 
 // Fewer pips are drawn larger.
 float pipSize(int count) {
-    static constexpr std::array<float, 11> sizes = {0, 0, 24, 22, 20, 20, 19, 17, 17, 16, 16};
+    static constexpr std::array<float, 11> sizes = {0, 0, 22, 21, 19, 19, 18, 17, 17, 15.5f, 15.5f};
     return sizes[count];
 }
 
 void drawPips(Painter& p, int suit, int count) {
-    constexpr float columnX[3] = {37, 50, 63};
+    // The columns sit right of the card's middle, clear of the wide top-left index.
+    constexpr float columnX[3] = {42, 55, 68};
     constexpr float topRow = 24, bottomRow = 116;
     const float size = pipSize(count);
     for (const Pip& pip : pipLayout(count)) {
@@ -455,7 +471,7 @@ void drawLattice(Painter& p, Box field) {
     p.fillRoundRect(field, 2, kBackLattice);
     auto tile = [&](Vec2 c, Color color) {
         const float hw = cw / 2 * shrink, hh = ch / 2 * shrink;
-        Polygon diamond = clipToBox({{c.x, c.y - hh}, {c.x + hw, c.y}, {c.x, c.y + hh}, {c.x - hw, c.y}}, field);
+        Polygon diamond = clipToBox(rhombus(c, hw, hh), field);
         if (diamond.size() >= 3) p.fillPolygon(diamond, color);
     };
     for (int j = 0; j <= rows; ++j)
