@@ -155,7 +155,7 @@ void addStem(SuitShape& shape, float top) {
     shape.polygons.push_back({{0.5f, 0.80f}, {0.72f, 1.0f}, {0.28f, 1.0f}});
 }
 
-SuitShape diamondShape() { return {{}, {rhombus({0.5f, 0.5f}, 0.38f, 0.5f)}}; }
+SuitShape diamondShape() { return {{}, {rhombus({0.5f, 0.5f}, 0.4f, 0.5f)}}; }
 
 SuitShape heartShape() {
     SuitShape s;
@@ -272,20 +272,25 @@ const std::vector<Pip>& pipLayout(int count) {
     return layouts[count];
 }
 
-// Fewer pips are drawn larger.
-float pipSize(int count) {
+// Fewer pips are drawn larger. The block sits right of the card's middle,
+// clear of the wide top-left index; the crowded 9 and 10 pull their columns
+// in further so their top row does not run into the "10".
+struct PipGrid {
+    float size;
+    float centreX, columnGap;
+};
+
+PipGrid pipGrid(int count) {
     static constexpr std::array<float, 11> sizes = {0, 0, 22, 21, 19, 19, 18, 17, 17, 15.5f, 15.5f};
-    return sizes[count];
+    return count >= 9 ? PipGrid{sizes[count], 56, 11.5f} : PipGrid{sizes[count], 55, 13};
 }
 
 void drawPips(Painter& p, int suit, int count) {
-    // The columns sit right of the card's middle, clear of the wide top-left index.
-    constexpr float columnX[3] = {42, 55, 68};
     constexpr float topRow = 24, bottomRow = 116;
-    const float size = pipSize(count);
+    const PipGrid grid = pipGrid(count);
     for (const Pip& pip : pipLayout(count)) {
-        Vec2 center{columnX[pip.column + 1], topRow + (bottomRow - topRow) * pip.row};
-        drawSuit(p, suit, boxAround(center, size, size * 1.05f), suitColor(suit), pip.row > 0.5f);
+        Vec2 center{grid.centreX + grid.columnGap * float(pip.column), topRow + (bottomRow - topRow) * pip.row};
+        drawSuit(p, suit, boxAround(center, grid.size, grid.size * 1.05f), suitColor(suit), pip.row > 0.5f);
     }
 }
 
