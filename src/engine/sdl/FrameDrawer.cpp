@@ -1,0 +1,193 @@
+#include "engine/sdl/FrameDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/sdl/ImageDecode.h"
+#include "engine/sdl/SdlColor.h"
+#include "engine/sdl/SdlPainter.h"
+
+namespace engine {
+
+namespace {
+
+// Larger rasters than this are a layout mistake, not something to allocate.
+constexpr int kMaxRaster = 8192;
+
+bool sane(int w, int h) { return w > 0 && h > 0 && w <= kMaxRaster && h <= kMaxRaster; }
+
+int alignedOffset(int room, int size, int where) {  // where: 0 start, 1 centre, 2 end
+    return where == 0 ? 0 : where == 2 ? room - size : (room - size) / 2;
+}
+
+}  // namespace
+
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+void FrameDrawer::forgetTextures() {
+    painted_.clear();
+    decoded_.clear();
+    texts_.clear();
+}
+
+PixelBox FrameDrawer::toPixels(const Rect& r) const {
+    Vec2 topLeft = viewport_.toWindow({r.left(), r.top()});
+    float s = viewport_.scale();
+    return {topLeft.x, topLeft.y, r.size.x * s, r.size.y * s};
+}
+
+// Whole pixels, so rasters made at this size are copied without resampling.
+SDL_Rect FrameDrawer::toPixelRect(const Rect& r) const {
+    PixelBox b = toPixels(r);
+    int x0 = int(std::lround(b.x)), y0 = int(std::lround(b.y));
+    int x1 = int(std::lround(b.x + b.w)), y1 = int(std::lround(b.y + b.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void FrameDrawer::draw(const DrawList& frame, const Pictures& pictures) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    viewport_.windowSize = {float(w), float(h)};
+    viewport_.canvasSize = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+    SDL_Color bg = toSdlColor(frame.background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawItem& item : frame.items) {
+        setClip(item);
+        if (item.kind == DrawItem::Kind::Image)
+            drawImage(item, pictures);
+        else
+            drawText(item);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+}
+
+void FrameDrawer::setClip(const DrawItem& item) {
+    if (item.clipped) {
+        SDL_Rect r = toPixelRect(item.clip);
+        r.w = std::max(0, r.w), r.h = std::max(0, r.h);
+        SDL_RenderSetClipRect(renderer_, &r);
+        clipping_ = true;
+    } else if (clipping_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipping_ = false;
+    }
+}
+
+void FrameDrawer::drawImage(const DrawItem& item, const Pictures& pictures) {
+    PixelBox box = toPixels(item.rect);
+    if (item.lift > 0) drawShadow(item, box);
+    if (item.picture.empty()) return drawPanel(item, box);
+
+    const Pictures::Entry* entry = pictures.find(item.picture);
+    if (!entry) return reportOnce(item.picture, "no picture named '" + item.picture + "'; drawing nothing");
+    SDL_Rect dst = toPixelRect(item.rect);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* t = entry->kind == Pictures::Entry::Kind::Painted ? paintedTexture(item.picture, *entry, dst.w, dst.h)
+                                                                    : decodedTexture(item.picture, *entry);
+    if (!t) return;
+    tintTexture(t, item.color);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+// Two soft layers: a tight contact shadow and a wide, fainter one further
+// down-right, both growing with the lift.
+void FrameDrawer::drawShadow(const DrawItem& item, PixelBox box) {
+    float s = viewport_.scale();
+    float lift = std::min(item.lift, 1.0f);
+    float radius = item.cornerRadius > 0 ? item.cornerRadius * s : std::min(box.w, box.h) * 0.06f;
+    auto layer = [&](float offsetUnits, float blurUnits, float alpha) {
+        PixelBox b{box.x + offsetUnits * s, box.y + offsetUnits * s, box.w, box.h};
+        mesh_.softRoundRect(b, radius, blurUnits * s, SDL_Color{0, 0, 0, toByte(alpha * item.color.a)});
+    };
+    layer(item.lift * 3, 3 + lift * 4, 0.22f);
+    layer(item.lift * 8, 6 + lift * 14, 0.20f);
+    mesh_.draw(renderer_);
+}
+
+void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
+    float s = viewport_.scale();
+    mesh_.fillRoundRect(box, item.cornerRadius * s, toSdlColor(item.color));
+    if (item.borderWidth > 0 && item.borderColor.a > 0)
+        mesh_.strokeRoundRect(box, item.cornerRadius * s, item.borderWidth * s, toSdlColor(item.borderColor));
+    mesh_.draw(renderer_);
+}
+
+void FrameDrawer::drawText(const DrawItem& item) {
+    if (item.text.empty()) return;
+    SDL_Rect box = toPixelRect(item.rect);
+    TextKey key{item.text, FontCache::clampPixelSize(item.fontSize * viewport_.scale()), item.bold,
+                item.wrap ? std::max(1, box.w) : 0, item.align};
+    SDL_Texture* t = textTexture(key);
+    if (!t) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    int x = box.x + alignedOffset(box.w, tw, int(item.align));
+    int y = box.y + alignedOffset(box.h, th, int(item.valign));
+    tintTexture(t, item.color);
+    SDL_Rect dst{x, y, tw, th};
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+TexturePtr FrameDrawer::upload(SDL_Surface* s) {
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s));
+    if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SDL_Texture* FrameDrawer::paintedTexture(const std::string& id, const Pictures::Entry& e, int w, int h) {
+    PaintedKey key{id, e.version, w, h};
+    if (TexturePtr* t = painted_.find(key)) return t->get();
+    TexturePtr t;
+    if (!sane(w, h)) {
+        reportOnce(id, "picture '" + id + "' is too large to paint at " + std::to_string(w) + "x" + std::to_string(h));
+    } else if (e.paint) {
+        SurfacePtr s;
+        try {
+            s = paintToSurface(e.paint, e.units, w, h, fonts_);
+        } catch (const std::exception& ex) {
+            reportOnce(id, "painting picture '" + id + "' failed: " + ex.what());
+        }
+        if (s) t = upload(s.get());
+        if (!t) reportOnce(id, "cannot paint picture '" + id + "': " + SDL_GetError());
+    }
+    // A failure is cached too, so it is reported and retried once per size, not every frame.
+    return painted_.insert(key, std::move(t)).get();
+}
+
+SDL_Texture* FrameDrawer::decodedTexture(const std::string& id, const Pictures::Entry& e) {
+    DecodedKey key{id, e.version};
+    if (TexturePtr* t = decoded_.find(key)) return t->get();
+    bool fromFile = e.kind == Pictures::Entry::Kind::File;
+    SurfacePtr s = fromFile ? loadImageFile(e.file) : decodeImageBytes(e.bytes);
+    TexturePtr t;
+    if (s && sane(s->w, s->h)) t = upload(s.get());
+    if (t)
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    else
+        reportOnce(id, "cannot load picture '" + id + "'" + (fromFile ? " from " + e.file.string() : "") + ": " +
+                           SDL_GetError());
+    return decoded_.insert(key, std::move(t)).get();
+}
+
+SDL_Texture* FrameDrawer::textTexture(const TextKey& key) {
+    if (TexturePtr* t = texts_.find(key)) return t->get();
+    SurfacePtr s = fonts_.render(key.text, key.pixelSize, key.bold, key.wrapWidth, key.align);
+    TexturePtr t;
+    if (s && sane(s->w, s->h)) t = upload(s.get());
+    return texts_.insert(key, std::move(t)).get();
+}
+
+void FrameDrawer::reportOnce(const std::string& id, const std::string& line) {
+    if (reported_.insert(id).second) log(line);
+}
+
+}  // namespace engine

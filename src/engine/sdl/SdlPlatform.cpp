@@ -1,0 +1,434 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/sdl/FontCache.h"
+#include "engine/sdl/FrameDrawer.h"
+#include "engine/sdl/ImageDecode.h"
+#include "engine/sdl/OpenAddress.h"
+#include "engine/sdl/SdlEvents.h"
+#include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/WindowFit.h"
+
+namespace engine {
+
+namespace {
+
+// Taken while the program starts (static initialisation), for the
+// QUANDEL_TIMING report of how long the first frame took.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+constexpr Resolution kHeadlessWindow{720, 1280};
+constexpr Resolution kHeadlessDisplay{1920, 1080};
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr const char* kNoDisplay = "quandel: no display found (set DISPLAY, or run with --headless)";
+
+// Auto's choice. Measured under Xvfb (Mesa's llvmpipe behind OpenGL): the
+// software renderer shows the first frame sooner and with far less memory,
+// since it never loads the GL driver.
+constexpr SdlOptions::Renderer kFasterRenderer = SdlOptions::Renderer::Software;
+
+using Renderer = SdlOptions::Renderer;
+
+double nowMs() { return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+
+std::string sizeText(Resolution r) { return std::to_string(r.width) + "x" + std::to_string(r.height); }
+
+std::optional<Resolution> parseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+        return std::nullopt;
+    return Resolution{w, h};
+}
+
+Resolution headlessDisplay() {
+    const char* env = std::getenv("QUANDEL_DISPLAY");
+    if (!env || !*env) return kHeadlessDisplay;
+    if (auto r = parseSize(env)) return *r;
+    log(std::string("QUANDEL_DISPLAY must look like 1920x1080, not '") + env + "'; using " + sizeText(kHeadlessDisplay));
+    return kHeadlessDisplay;
+}
+
+Renderer pickRenderer(Renderer asked) {
+    if (asked != Renderer::Auto) return asked;
+    const char* env = std::getenv("QUANDEL_RENDERER");
+    if (env && std::strcmp(env, "software") == 0) return Renderer::Software;
+    if (env && std::strcmp(env, "accelerated") == 0) return Renderer::Accelerated;
+    if (env && *env) log(std::string("QUANDEL_RENDERER must be software or accelerated, not '") + env + "'");
+    return kFasterRenderer;
+}
+
+bool displayVariablesSet() {
+#ifdef __linux__
+    // An explicit SDL video driver (offscreen, kmsdrm...) needs no X or Wayland.
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+class SdlPlatform final : public Platform {
+public:
+    explicit SdlPlatform(const SdlOptions& options)
+        : options_(options), fonts_(std::make_unique<FontCache>(options.fontDir)) {}
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool start();
+
+    bool pollEvents(Input& input) override;
+    Vec2 windowSize() const override;
+    void present(const DrawList& frame, const Pictures& pictures) override;
+    bool screenshot(const std::string& file, const DrawList& frame, const Pictures& pictures) override;
+    void waitForNextFrame() override;
+
+    void setResolution(Resolution r, bool fullscreen) override;
+    Resolution displayResolution() const override;
+    bool isFullscreen() const override { return fullscreen_; }
+
+    bool openAddress(const std::string& url) override;
+    bool setClipboardText(const std::string& text) override;
+    std::vector<std::string> preferredLanguages() const override;
+    std::optional<PictureSize> probeImage(const std::string& bytes) const override;
+    Vec2 measureText(const std::string& text, float pixelSize, bool bold, float wrapWidth) const override;
+
+private:
+    bool startWindow();
+    bool startHeadless();
+    bool makeHeadlessTarget(Resolution size);
+    void setWindowedSize(Resolution requested);
+    void feed(const SDL_Event& e, const PointerSpace& space, Input& input, bool& keepRunning);
+    PointerSpace pointerSpace() const;
+    Resolution usableArea() const;
+    void remember(const DrawList& frame, const Pictures& pictures);
+    void reportFirstFrame();
+
+    SdlOptions options_;
+    Uint32 subsystems_ = 0;
+    bool ttfStarted_ = false;
+    std::unique_ptr<FontCache> fonts_;
+    WindowPtr window_;
+    SurfacePtr target_;  // headless: what the renderer draws into
+    RendererPtr renderer_;
+    std::unique_ptr<FrameDrawer> drawer_;
+
+    std::vector<SDL_Event> pending_;  // taken off the queue while waiting for the next frame
+    double nextFrameMs_ = 0;
+    bool presented_ = false;
+    bool dirty_ = true;  // the window needs a redraw whatever the frame
+    uint64_t lastHash_ = 0;
+    std::size_t lastPictureCount_ = 0;
+    bool fullscreen_ = false;
+    Resolution headlessDisplay_{kHeadlessDisplay};
+    std::string clipboard_;
+};
+
+SdlPlatform::~SdlPlatform() {
+    // Textures before their renderer, the renderer before its window or surface.
+    drawer_.reset();
+    renderer_.reset();
+    target_.reset();
+    window_.reset();
+    fonts_.reset();
+    if (ttfStarted_) TTF_Quit();
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+bool SdlPlatform::start() {
+    SDL_SetMainReady();
+    // The platform turns mouse and touch into fingers itself; SDL's copies
+    // of one as the other would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (TTF_Init() == 0)
+        ttfStarted_ = true;
+    else
+        log(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    return options_.headless ? startHeadless() : startWindow();
+}
+
+bool SdlPlatform::startHeadless() {
+    headlessDisplay_ = headlessDisplay();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        log(std::string("cannot start SDL events: ") + SDL_GetError());
+        return false;
+    }
+    subsystems_ = SDL_INIT_EVENTS;
+    Resolution size = options_.width > 0 && options_.height > 0 ? Resolution{options_.width, options_.height}
+                                                                : kHeadlessWindow;
+    return makeHeadlessTarget(size);
+}
+
+bool SdlPlatform::makeHeadlessTarget(Resolution size) {
+    drawer_.reset();
+    renderer_.reset();
+    target_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (target_) renderer_.reset(SDL_CreateSoftwareRenderer(target_.get()));
+    if (!renderer_) {
+        log("cannot make a " + sizeText(size) + " offscreen surface: " + SDL_GetError());
+        return false;
+    }
+    drawer_ = std::make_unique<FrameDrawer>(renderer_.get(), *fonts_);
+    dirty_ = true;
+    return true;
+}
+
+bool SdlPlatform::startWindow() {
+    if (!displayVariablesSet() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s\n", kNoDisplay);
+        return false;
+    }
+    subsystems_ = SDL_INIT_VIDEO;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    Renderer kind = pickRenderer(options_.renderer);
+    bool accelerated = kind == Renderer::Accelerated;
+    // The software renderer draws into the window's own framebuffer; keep
+    // SDL from backing that framebuffer with a GL texture.
+    if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    WindowFit fit = fitWindow({options_.width, options_.height}, usableArea());
+    if (!fit.fits)
+        log("window " + sizeText({options_.width, options_.height}) + " does not fit the display; using " +
+            sizeText(fit.size));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (accelerated ? SDL_WINDOW_OPENGL : 0);
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   fit.size.width, fit.size.height, flags));
+    if (!window_) {
+        std::fprintf(stderr, "quandel: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), 135, 240);
+
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE));
+    if (!renderer_ && accelerated) {
+        log(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software one");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_) {
+        std::fprintf(stderr, "quandel: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    drawer_ = std::make_unique<FrameDrawer>(renderer_.get(), *fonts_);
+    return true;
+}
+
+Resolution SdlPlatform::usableArea() const {
+    if (!window_ && options_.headless) return headlessDisplay_;
+    int index = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_.get())) : 0;
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(index, &r) != 0) return {};
+    return {r.w, r.h};
+}
+
+// ---- input -----------------------------------------------------------------
+
+PointerSpace SdlPlatform::pointerSpace() const {
+    Vec2 pixels = windowSize();
+    if (!window_) return {pixels, pixels};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return {{float(w), float(h)}, pixels};
+}
+
+bool SdlPlatform::pollEvents(Input& input) {
+    bool keepRunning = true;
+    PointerSpace space = pointerSpace();
+    for (const SDL_Event& e : pending_) feed(e, space, input, keepRunning);
+    pending_.clear();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) feed(e, space, input, keepRunning);
+    return keepRunning;
+}
+
+void SdlPlatform::feed(const SDL_Event& e, const PointerSpace& space, Input& input, bool& keepRunning) {
+    GameEvent g = translateEvent(e, space);
+    switch (g.kind) {
+        case GameEvent::Kind::Quit: keepRunning = false; break;
+        case GameEvent::Kind::Down: input.pointerDown(g.finger, g.px); break;
+        case GameEvent::Kind::Move: input.pointerMove(g.finger, g.px); break;
+        case GameEvent::Kind::Up: input.pointerUp(g.finger, g.px); break;
+        case GameEvent::Kind::Wheel: input.wheel(g.px, g.wheelUnits); break;
+        case GameEvent::Kind::Redraw:
+        case GameEvent::Kind::Resized: dirty_ = true; break;
+        case GameEvent::Kind::DeviceLost:
+            if (drawer_) drawer_->forgetTextures();
+            dirty_ = true;
+            break;
+        case GameEvent::Kind::None: break;
+    }
+}
+
+void SdlPlatform::waitForNextFrame() {
+    if (options_.headless) return;
+    double now = nowMs();
+    nextFrameMs_ += kFrameMs;
+    // Running late: start the cadence afresh rather than rush to catch up.
+    if (nextFrameMs_ < now) nextFrameMs_ = now;
+    // Sleep in SDL's event wait, keeping whatever arrives for pollEvents.
+    for (double left = nextFrameMs_ - now; left > 0; left = nextFrameMs_ - nowMs()) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(std::ceil(left)))) pending_.push_back(e);
+    }
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+Vec2 SdlPlatform::windowSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {float(w), float(h)};
+}
+
+void SdlPlatform::remember(const DrawList& frame, const Pictures& pictures) {
+    lastHash_ = frame.hash;
+    lastPictureCount_ = pictures.size();
+    presented_ = true;
+    dirty_ = false;
+}
+
+void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
+    // A picture registered under a name the frame already shows changes the
+    // pixels but not the frame's hash; the number of pictures catches that.
+    bool unchanged = presented_ && !dirty_ && frame.hash == lastHash_ && pictures.size() == lastPictureCount_;
+    if (unchanged || !drawer_) return;
+    drawer_->draw(frame, pictures);
+    SDL_RenderPresent(renderer_.get());
+    if (!presented_) reportFirstFrame();
+    remember(frame, pictures);
+}
+
+void SdlPlatform::reportFirstFrame() {
+    const char* timing = std::getenv("QUANDEL_TIMING");
+    if (!timing || std::strcmp(timing, "1") != 0) return;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
+    std::fprintf(stderr, "first frame presented after %lld ms\n", static_cast<long long>(ms.count()));
+}
+
+bool SdlPlatform::screenshot(const std::string& file, const DrawList& frame, const Pictures& pictures) {
+    if (!drawer_) return false;
+    drawer_->draw(frame, pictures);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot.get(), file.c_str()) == 0;
+    if (!ok) log("cannot write screenshot " + file + ": " + SDL_GetError());
+    // Offscreen, the surface now holds this frame; a window shows it only
+    // after a present, so redraw there next time.
+    if (options_.headless)
+        remember(frame, pictures);
+    else
+        dirty_ = true;
+    return ok;
+}
+
+// ---- the screen ------------------------------------------------------------
+
+void SdlPlatform::setResolution(Resolution r, bool fullscreen) {
+    if (options_.headless) {
+        WindowFit fit = fitWindow(r, headlessDisplay_);
+        if (!fullscreen && !fit.fits) log("window " + sizeText(r) + " does not fit the display; using " + sizeText(fit.size));
+        Resolution size = fullscreen ? headlessDisplay_ : fit.size;
+        fullscreen_ = fullscreen;
+        if (size != Resolution{int(windowSize().x), int(windowSize().y)}) makeHeadlessTarget(size);
+        return;
+    }
+    if (fullscreen) {
+        if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log(std::string("cannot go full screen: ") + SDL_GetError());
+        else
+            fullscreen_ = true;
+    } else {
+        if (fullscreen_ && SDL_SetWindowFullscreen(window_.get(), 0) != 0)
+            log(std::string("cannot leave full screen: ") + SDL_GetError());
+        fullscreen_ = false;
+        setWindowedSize(r);
+    }
+    dirty_ = true;
+}
+
+// Called after any change of mode: X11 window managers apply a size given
+// during the switch to the full-screen geometry, not to the window.
+void SdlPlatform::setWindowedSize(Resolution requested) {
+    WindowFit fit = fitWindow(requested, usableArea());
+    if (!fit.fits) log("window " + sizeText(requested) + " does not fit the display; using " + sizeText(fit.size));
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+    SDL_SetWindowSize(window_.get(), fit.size.width, fit.size.height);
+    SDL_SetWindowPosition(window_.get(), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                          int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+}
+
+Resolution SdlPlatform::displayResolution() const {
+    if (options_.headless) return headlessDisplay_;
+    SDL_DisplayMode mode{};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return {};
+    return {mode.w, mode.h};
+}
+
+// ---- services --------------------------------------------------------------
+
+bool SdlPlatform::openAddress(const std::string& url) {
+    if (options_.headless) {
+        log("open address (headless): " + url);
+        return true;
+    }
+    return launchAddressOpener(url);
+}
+
+bool SdlPlatform::setClipboardText(const std::string& text) {
+    if (options_.headless) {
+        clipboard_ = text;
+        return true;
+    }
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    log(std::string("cannot set the clipboard: ") + SDL_GetError());
+    return false;
+}
+
+std::vector<std::string> SdlPlatform::preferredLanguages() const {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    for (SDL_Locale* l = locales; l && l->language; ++l)
+        out.push_back(l->country ? std::string(l->language) + "_" + l->country : std::string(l->language));
+    SDL_free(locales);
+    return out;
+}
+
+std::optional<PictureSize> SdlPlatform::probeImage(const std::string& bytes) const {
+    SurfacePtr s = decodeImageBytes(bytes);
+    if (!s) return std::nullopt;
+    return PictureSize{s->w, s->h};
+}
+
+Vec2 SdlPlatform::measureText(const std::string& text, float pixelSize, bool bold, float wrapWidth) const {
+    int wrap = wrapWidth > 0 ? std::max(1, int(std::lround(wrapWidth))) : 0;
+    return fonts_->measure(text, FontCache::clampPixelSize(pixelSize), bold, wrap);
+}
+
+std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions& options) {
+    auto platform = std::make_unique<SdlPlatform>(options);
+    if (!platform->start()) return nullptr;
+    return platform;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The SDL front end: a window (or, headless, an offscreen surface drawn by
+// SDL's software renderer), mouse and touch input, the screen's modes and
+// the desktop services. This header does not expose SDL.
+#include <memory>
+#include <string>
+
+#include "engine/Platform.h"
+
+namespace engine {
+
+struct SdlOptions {
+    bool headless = false;
+    int width = 0, height = 0;  // 0 = default
+    enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
+    std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
+    std::string title = "Quandel";
+};
+
+// Returns nullptr (after one clear line on stderr) when no display is available in windowed mode.
+std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions&);
+
+}  // namespace engine
