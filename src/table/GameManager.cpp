@@ -78,26 +78,28 @@ void GameManager::start() {
     _resetGame();
 }
 
+TableStart chooseSetUp(const engine::KeyValueStore& store) {
+    int loadSolo = store.getInt("LoadSolo", 0);
+    if (store.getInt("hasSaveNew1", 0) == 1 && loadSolo == 1) return TableStart::RestoreSolo;
+    if (store.getInt("hasSaveNew0", 0) != 1 || loadSolo != 0) return TableStart::NewDeal;
+    return TableStart::RestoreDuel;
+}
+
 void GameManager::_resetGame() {
     auto& eng = engine::Engine::get();
     auto& store = eng.store();
     store.setInt("LastTimeWhenSaved1", 0);
     store.setInt("LastTimeWhenSaved0", 0);
-    int loadSolo = store.getInt("LoadSolo", 0);
-    if (store.getInt("hasSaveNew1", 0) == 1 && loadSolo == 1) {
-        theTimeTheGameStarted = static_cast<float>(eng.time());
-        if (loadHook)
-            loadHook(1);
-        else
-            engine::log("Would restore the solo game");
-    } else if (store.getInt("hasSaveNew0", 0) != 1 || loadSolo != 0) {
+    TableStart setUp = chooseSetUp(store);
+    if (setUp == TableStart::NewDeal) {
         newGame();
     } else {
+        int slot = setUp == TableStart::RestoreSolo ? 1 : 0;
         theTimeTheGameStarted = static_cast<float>(eng.time());
         if (loadHook)
-            loadHook(0);
+            loadHook(slot);
         else
-            engine::log("Would restore the duel");
+            engine::log("Would restore save slot " + std::to_string(slot));
     }
     showCallButtons();
 }

@@ -12,11 +12,17 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Ui.h"
+#include "engine/store/KeyValueStore.h"
 #include "table/Deck.h"
 
 namespace table {
 
 class Card;
+
+// What the table does when it opens: deal, or restore the solo (slot 1) or
+// duel (slot 0) save, as the store's flags say.
+enum class TableStart { NewDeal, RestoreSolo, RestoreDuel };
+TableStart chooseSetUp(const engine::KeyValueStore& store);
 
 class GameManager : public engine::Component {
 public:
