@@ -37,9 +37,10 @@ export WEB_CPPFLAGS="-I$WEB_PREFIX/include/SDL2 -I$WEB_PREFIX/include -I$WEB_PRE
 export WEB_CXXFLAGS="-std=c++20 -fexceptions"
 
 # Link the archives by path: "-lSDL2" would ask emcc for its SDL2 port,
-# which downloads from the internet. SDL2's emscripten audio/video code calls
-# two JS runtime helpers that the port would have pulled in.
+# which downloads from the internet. SDL2's emscripten audio code calls two
+# JS runtime helpers that the port would have pulled in; they are listed in
+# a file so that no "$" has to survive a shell or a Makefile.
 export WEB_LIBS="$WEB_PREFIX/lib/libSDL2_ttf.a $WEB_PREFIX/lib/libfreetype.a $WEB_PREFIX/lib/libSDL2.a $WEB_PREFIX/lib/libsqlite3.a"
-export WEB_LDFLAGS="-fexceptions -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=\$autoResumeAudioContext,\$dynCall -sALLOW_MEMORY_GROWTH=1 -lidbfs.js"
+export WEB_LDFLAGS="-fexceptions -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@$WEB_PREFIX/lib/sdl2-js-library-funcs.txt -sALLOW_MEMORY_GROWTH=1 -lidbfs.js"
 
 unset _web_env_dir _web_acorn _web_node_modules

@@ -1,8 +1,25 @@
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "opponent/AI.h"
 #include "screens/Installers.h"
 #include "screens/ScreenKit.h"
+#include "table/GameManager.h"
 
 namespace opponent {
 
-void install(screens::ScreenKit&) {}
+void install(screens::ScreenKit& kit) {
+    // The table installs first, so its controller exists when this runs.
+    kit.addController("gameScene", [](engine::Node& canvas) {
+        table::GameManager* gm = table::GameManager::instance;
+        if (!gm) {
+            engine::log("No table controller on the card table; the computer opponent is left out.");
+            return;
+        }
+        canvas.add<AI>();
+        gm->playHook = [] {
+            if (AI::instance) AI::instance->_play();
+        };
+    });
+}
 
 }  // namespace opponent

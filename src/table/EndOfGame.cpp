@@ -1,8 +1,96 @@
-// End of game: filled in with the winner detection and statistics.
+// End of game: a player who has emptied their own hand, waste and reserve has
+// won; the table then stops taking input, shows the win panel with the winner
+// and the playing time, discards the mode's saved game and counts the game in
+// the statistics.
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
+#include "table/Card.h"
 #include "table/GameManager.h"
+#include "table/GameStatistics.h"
+#include "table/Piles.h"
+#include "table/TimeText.h"
 
 namespace table {
 
-void GameManager::showWinPanel() {}
+namespace {
+
+constexpr const char* kWinnerTextPath = "img_back/txt_wellDone/txt_winner";
+constexpr const char* kTimeTextPath = "img_back/img_time/txt_time";
+// The table's own blocking layer, used while no side menu supplies one.
+constexpr const char* kOwnBlockingLayer = "img_winBlock";
+
+bool ownPilesEmpty(const GameManager& gm, int player) {
+    return isEmpty(*gm.handOf(player)) && isEmpty(*gm.wasteOf(player)) && isEmpty(*gm.reserveOf(player));
+}
+
+// The held card is on its way out of the mover's own piles: it did not fly
+// back into the own hand, waste or reserve.
+bool heldCardLeftOwnPiles(const GameManager& gm) {
+    const Card* held = gm.cardToMove;
+    if (!held || !held->actualParent) return false;
+    const std::string own = digitOf(gm.playerNo);
+    const std::string& to = held->actualParent->name();
+    for (const std::string& kept : {"waste" + own, "hand" + own, "reserve" + own, std::string("img_background")})
+        if (contains(to, kept)) return false;
+    return true;
+}
+
+int winnerNow(const GameManager& gm) {
+    if (ownPilesEmpty(gm, 1) && heldCardLeftOwnPiles(gm)) return 1;
+    // The computer moves no held card: its emptied piles are enough.
+    if (ownPilesEmpty(gm, 2) && (gm.isSolo || heldCardLeftOwnPiles(gm))) return 2;
+    return 0;
+}
+
+void setText(engine::Node* panel, const char* path, const std::string& text) {
+    engine::Node* n = panel ? panel->find(path) : nullptr;
+    if (auto* t = n ? n->get<engine::Text>() : nullptr)
+        t->text = text;
+    else
+        engine::log(std::string("Win panel lacks the text ") + path);
+}
+
+std::string winnerText(int winner) {
+    const std::string n = std::to_string(winner);
+    return engine::Engine::get().device().isFrench() ? "Joueur " + n + " a gagné." : "Player " + n + " has won.";
+}
+
+// The side menu's blocking layer when it offers one, else the table's own:
+// a full-screen layer under the win panel that takes every press.
+void blockTable(GameManager& gm) {
+    if (gm.blockInput) {
+        gm.blockInput();
+        return;
+    }
+    if (engine::Node* layer = gm.canvas ? gm.canvas->findChild(kOwnBlockingLayer) : nullptr)
+        layer->setActive(true);
+    else
+        engine::log(std::string("No blocking layer '") + kOwnBlockingLayer + "' on the table");
+}
+
+}  // namespace
+
+void GameManager::showWinPanel() {
+    // A finished game is counted once, whoever calls again.
+    if (panelShown(panel_winner)) return;
+    if (int w = winnerNow(*this)) winner = w;
+    if (winner == 0) return;
+    engine::log("Player " + std::to_string(winner) + " has won");
+    auto& store = engine::Engine::get().store();
+
+    blockTable(*this);
+    setText(panel_winner, kWinnerTextPath, winnerText(winner));
+    const std::string time = timeText(timeSpentIngame);
+
+    // The game's own playing time is the clock the panel shows, which runs
+    // across restores of this game alone; the statistics read it here.
+    store.setInt("TimePlayedTemp", timeSpentIngame);
+    countFinishedGame(store, isSolo, winner);
+    store.setInt(isSolo ? "hasSaveNew1" : "hasSaveNew0", 0);
+
+    setText(panel_winner, kTimeTextPath, time);
+    if (panel_winner) panel_winner->setActive(true);
+}
 
 }  // namespace table

@@ -79,6 +79,7 @@ TEST_F(PlacementTest, HandCardBackOnTheOwnHandStaysFaceUpAndLocksTheReserve) {
     lay("hand1", 1, Suit::Clubs, 8, false);
     Card* top = lay("hand1", 1, Suit::Clubs, 9, false);
     Card* reserveTop = lay("reserve1", 1, Suit::Hearts, 9);
+    top->setInteractable(true);
     dragTo(top, cardsOf(pile("hand1"))[0]->node());
     EXPECT_EQ(landedOn(top), "hand1");
     EXPECT_TRUE(top->isFaceUp());
