@@ -29,16 +29,19 @@ void ContactSystem::detect(Node& root) {
         std::size_t order;
     };
     std::vector<Hit> hits;
-    for (ContactArea* a : areas_) {
+    rects_.clear();
+    for (ContactArea* a : areas_) rects_.push_back(a->rect());
+    for (std::size_t ai = 0; ai < areas_.size(); ++ai) {
+        ContactArea* a = areas_[ai];
         if (!a->reportsContacts) continue;
         auto* listener = a->node()->get<ContactListener>();
         if (!listener) continue;
-        Rect ra = a->rect();
+        const Rect& ra = rects_[ai];
         hits.clear();
         for (std::size_t i = 0; i < areas_.size(); ++i) {
             ContactArea* b = areas_[i];
             if (b == a) continue;
-            float overlap = ra.overlapArea(b->rect());
+            float overlap = ra.overlapArea(rects_[i]);
             if (overlap > 0) hits.push_back({b, overlap, i});
         }
         std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {

@@ -43,6 +43,7 @@ private:
     };
     std::vector<Pair> previous_;
     std::vector<ContactArea*> areas_;  // scratch, reused every frame
+    std::vector<Rect> rects_;
 };
 
 }  // namespace engine
