@@ -1,0 +1,33 @@
+#include "table/FaultReasons.h"
+
+namespace table {
+
+namespace {
+
+struct ReasonTexts {
+    const char* english;
+    const char* french;
+};
+
+constexpr ReasonTexts kReasons[] = {
+    {"You can move the reserve card onto the foundation.",
+     "Vous pouvez déplacer la carte de réserve sur la fondation."},
+    {"You can move a card from the extra slots onto the foundation.",
+     "Vous pouvez déplacer une carte des emplacements supplémentaires sur la fondation."},
+    {"You can move the reserve card onto an empty slot.",
+     "Vous devez déplacer la carte de réserve sur un emplacement vide."},
+    {"You can move the hand card onto the foundation.",
+     "Vous pouvez déplacer la carte de la main sur la fondation."},
+    {"You can move the waste card onto the foundation.",
+     "Vous pouvez déplacer la carte de la déchet sur la fondation."},
+};
+
+}  // namespace
+
+const char* faultReasonText(int reason, bool french) {
+    if (reason < kFirstFaultReason || reason > kLastFaultReason) return nullptr;
+    const ReasonTexts& r = kReasons[reason - kFirstFaultReason];
+    return french ? r.french : r.english;
+}
+
+}  // namespace table
