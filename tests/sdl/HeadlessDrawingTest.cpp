@@ -133,6 +133,24 @@ TEST_P(Letterbox, CanvasIsScaledToFitAndCentred) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Letterbox, ::testing::Values(LetterboxCase{576, 1024}, LetterboxCase{1000, 1000}));
 
+TEST(HeadlessDrawing, ClippedItemsDrawOnlyInsideTheirClip) {
+    auto platform = makeSdlPlatform(headless());
+    ASSERT_TRUE(platform);
+    DrawItem panel = rectItem({0, 0}, {720, 1280}, {1, 0, 0, 1});
+    DrawItem text = textItem("WWWWWWWWWWWWWWWW", {0, 0}, {720, 200}, 120, {1, 0, 0, 1});
+    for (DrawItem* it : {&panel, &text}) {
+        it->clipped = true;
+        it->clip = {{-200, 0}, {100, 100}};  // pixels 110..210 x 590..690
+    }
+    std::string file = tempFile("clip.png");
+    ASSERT_TRUE(platform->screenshot(file, frameOf({panel, text}, Color::black()), Pictures{}));
+    Png png(file);
+    ASSERT_TRUE(png.ok());
+    EXPECT_TRUE(near(png.at(160, 640), {255, 0, 0}));
+    for (auto [x, y] : {std::pair{100, 640}, {220, 640}, {160, 580}, {160, 700}, {360, 640}})
+        EXPECT_TRUE(near(png.at(x, y), {0, 0, 0})) << x << "," << y;
+}
+
 TEST(HeadlessDrawing, UnwritableScreenshotIsFalse) {
     auto platform = makeSdlPlatform(headless(90, 160));
     ASSERT_TRUE(platform);

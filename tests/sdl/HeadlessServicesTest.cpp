@@ -65,6 +65,18 @@ TEST(HeadlessServices, DisplayDefaultsWhenUnsetOrMalformed) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST(HeadlessServices, PreferredLanguagesComeAsLanguageAndCountry) {
+    const char* saved = std::getenv("LANGUAGE");
+    std::string keep = saved ? saved : "";
+    setenv("LANGUAGE", "fr_CA:en", 1);
+    auto languages = makeSdlPlatform(headless(72, 128))->preferredLanguages();
+    if (saved)
+        setenv("LANGUAGE", keep.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+    EXPECT_EQ(languages, (std::vector<std::string>{"fr_CA", "en"}));
+}
+
 TEST(HeadlessServices, TextMeasuresLikeItIsDrawn) {
     auto platform = makeSdlPlatform(headless());
     ASSERT_TRUE(platform);

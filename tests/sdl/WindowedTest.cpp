@@ -76,6 +76,9 @@ TEST_P(RealWindow, ScreenshotShowsTheFrameAtTheWindowSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RealWindow,
-                         ::testing::Values(SdlOptions::Renderer::Software, SdlOptions::Renderer::Accelerated));
+                         ::testing::Values(SdlOptions::Renderer::Software, SdlOptions::Renderer::Accelerated),
+                         [](const auto& info) {
+                             return info.param == SdlOptions::Renderer::Software ? "Software" : "Accelerated";
+                         });
 
 }  // namespace
