@@ -165,6 +165,9 @@ bool SdlPlatform::start() {
 
 bool SdlPlatform::startHeadless() {
     headlessDisplay_ = headlessDisplay();
+    // Scripted runs keep the default signal behaviour: an interrupt stops
+    // them at once instead of waiting as a quit event for the next frame.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         log(std::string("cannot start SDL events: ") + SDL_GetError());
         return false;
