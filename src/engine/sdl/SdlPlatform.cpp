@@ -193,6 +193,7 @@ bool SdlPlatform::makeHeadlessTarget(Resolution size) {
 }
 
 bool SdlPlatform::startWindow() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // closing by a signal asks the game to quit
     if (!displayVariablesSet() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return false;
