@@ -1,0 +1,241 @@
+#include "TableFixture.h"
+#include "table/GameStatistics.h"
+#include "table/TimeText.h"
+
+using namespace table;
+
+namespace {
+
+constexpr Suit H = Suit::Hearts, C = Suit::Clubs, S = Suit::Spades;
+
+std::string textAt(engine::Node* panel, const char* path) { return panel->find(path)->get<engine::Text>()->text; }
+
+}  // namespace
+
+TEST(TimeText, MinutesAndSecondsWithAtLeastTwoDigitsEach) {
+    struct {
+        int seconds;
+        const char* shown;
+    } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {599, "09:59"}, {600, "10:00"}, {3725, "62:05"}};
+    for (auto& c : cases) EXPECT_EQ(timeText(c.seconds), c.shown) << c.seconds;
+}
+
+// Player 1 holds one last card, the 3 of clubs on the reserve; hand and
+// waste are empty. Player 2 keeps a card in the hand.
+class LastCard : public TableFixture {
+protected:
+    explicit LastCard(bool solo = false) : TableFixture(solo) {
+        gm().playHook = nullptr;
+        gm().playerNo = 1;
+    }
+
+    Card* layLastCard() {
+        clearBoard();
+        gm().winner = 0;
+        gm().panel_winner->setActive(false);
+        ownBlock()->setActive(false);
+        if (engine::Node* menuBlock = eng->canvas().findInTree("img_block")) menuBlock->setActive(false);
+        lay("hand2", 2, S, 12, false);
+        lay("slotRightSB", 1, C, 1);  // the 2 of clubs tops the clubs foundation
+        lay("extraLeftA", 2, H, 3);   // the 4 of hearts
+        lay("waste2", 2, C, 3);       // the 4 of clubs
+        Card* last = lay("reserve1", 1, C, 2);
+        frames(1);
+        return last;
+    }
+
+    // The side menu's layer when it supplies one, else the table's own.
+    engine::Node* ownBlock() { return eng->canvas().findChild("img_winBlock"); }
+    bool tableBlocked() {
+        engine::Node* menuBlock = eng->canvas().findInTree("img_block");
+        return ownBlock()->activeInHierarchy() || (menuBlock && menuBlock->activeInHierarchy());
+    }
+    bool panelUp() { return gm().panelShown(gm().panel_winner); }
+    std::string winnerShown() { return textAt(gm().panel_winner, "img_back/txt_wellDone/txt_winner"); }
+    std::string timeShown() { return textAt(gm().panel_winner, "img_back/img_time/txt_time"); }
+
+    // The game clock shows `seconds` from the next frame on.
+    void playFor(int seconds) {
+        gm().theTimeTheGameStarted = static_cast<float>(eng->time() - seconds);
+        frames(1);
+    }
+};
+
+TEST_F(LastCard, WinsAtTheDropOntoAFoundationAnExtraSlotOrTheOpponentsPileNotWhenItFliesBack) {
+    struct {
+        const char* target;  // the pile whose top card the last card is dropped on; nullptr: nothing
+        bool wins;
+    } cases[] = {{"slotRightSB", true}, {"extraLeftA", true}, {"waste2", true}, {nullptr, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.target ? c.target : "nothing");
+        Card* last = layLastCard();
+        dropOn(last, c.target ? topCard(pile(c.target))->node() : nullptr);
+        EXPECT_EQ(gm().winner, c.wins ? 1 : 0);
+        EXPECT_EQ(panelUp(), c.wins);
+        EXPECT_EQ(tableBlocked(), c.wins) << "the table takes no more input";
+        if (c.wins)
+            EXPECT_EQ(winnerShown(), "Player 1 has won.");
+        else
+            EXPECT_EQ(last->node()->parent(), &pile("reserve1"));
+    }
+}
+
+TEST_F(LastCard, ADuelClearsOnlyItsOwnSaveFlagAndCountsOnlyThePlayingTime) {
+    store().setInt("hasSaveNew0", 1);
+    store().setInt("hasSaveNew1", 1);
+    store().setInt("PlayedGames", 4);
+    store().setInt("WonGames", 3);
+    store().setInt("FewestMoves", 500);
+    store().setInt("ShortestWinTime", 900);
+    store().setInt("TimePlayed", 1000);
+    Card* last = layLastCard();
+    playFor(75);
+    dropOn(last, topCard(pile("waste2"))->node());
+    ASSERT_EQ(gm().winner, 1);
+    EXPECT_EQ(store().getInt("hasSaveNew0", -1), 0);
+    EXPECT_EQ(store().getInt("hasSaveNew1", -1), 1);
+    EXPECT_EQ(store().getInt("PlayedGames", 0), 4);
+    EXPECT_EQ(store().getInt("WonGames", 0), 3);
+    EXPECT_EQ(store().getInt("FewestMoves", 0), 500);
+    EXPECT_EQ(store().getInt("ShortestWinTime", 0), 900);
+    EXPECT_EQ(store().getInt("TimePlayed", 0), 1075);
+    EXPECT_EQ(timeShown(), "01:15");
+}
+
+TEST_F(LastCard, PlayerTwoWinsAtTheirOwnDropInADuel) {
+    clearBoard();
+    lay("hand1", 1, S, 12, false);
+    lay("waste1", 1, C, 3);  // the 4 of clubs
+    Card* last = lay("reserve2", 2, C, 2);
+    gm()._skipTurn(true);
+    frames(2);
+    dropOn(last, topCard(pile("waste1"))->node());
+    EXPECT_EQ(gm().winner, 2);
+    EXPECT_EQ(winnerShown(), "Player 2 has won.");
+}
+
+TEST_F(LastCard, TheWinnerTextIsFrenchOnAFrenchDevice) {
+    eng->device().language = "fr";
+    Card* last = layLastCard();
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    EXPECT_EQ(winnerShown(), "Joueur 1 a gagné.");
+}
+
+TEST_F(LastCard, AfterTheWinAPressOnAPlayableCardPicksNothingUp) {
+    Card* last = layLastCard();
+    Card* slotTop = topCard(pile("extraLeftA"));
+    dropOn(last, topCard(pile("waste2"))->node());
+    ASSERT_EQ(gm().winner, 1);
+    frames(10);
+    ASSERT_TRUE(slotTop->interactable());
+    auto vp = eng->viewport();
+    eng->input().pointerDown(0, vp.toWindow(slotTop->node()->worldPosition()));
+    frames(2);
+    EXPECT_EQ(gm().cardToMove, nullptr);
+    eng->input().pointerUp(0, vp.toWindow(slotTop->node()->worldPosition()));
+    frames(2);
+}
+
+TEST_F(LastCard, TheSideMenusBlockingLayerIsUsedWhenItOffersOneElseTheTablesOwn) {
+    int blocked = 0;
+    gm().blockInput = [&] { ++blocked; };
+    Card* last = layLastCard();
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    EXPECT_EQ(blocked, 1);
+    EXPECT_FALSE(ownBlock()->activeInHierarchy());
+
+    gm().blockInput = nullptr;
+    last = layLastCard();
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    EXPECT_TRUE(ownBlock()->activeInHierarchy());
+}
+
+TEST_F(LastCard, AFinishedGameIsCountedOnce) {
+    Card* last = layLastCard();
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    int played = store().getInt("TimePlayed", 0);
+    frames(60);
+    gm().showWinPanel();
+    EXPECT_EQ(store().getInt("TimePlayed", 0), played);
+}
+
+class SoloLastCard : public LastCard {
+protected:
+    SoloLastCard() : LastCard(true) {}
+};
+
+// The statistics read the game's own playing time, the figure the panel
+// shows, whatever earlier games or the other mode left under "TimePlayedTemp".
+TEST_F(SoloLastCard, ASoloWinCountsTheGameWithItsOwnMovesAndTime) {
+    store().setInt("hasSaveNew1", 1);
+    store().setInt("hasSaveNew0", 1);
+    store().setInt("TimePlayedTemp", 99999);
+    store().setInt("TimePlayed", 1000);
+    Card* last = layLastCard();
+    store().setInt("FewestMovesTemp", 41);
+    playFor(125);
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    ASSERT_EQ(gm().winner, 1);
+    EXPECT_EQ(timeShown(), "02:05");
+    EXPECT_EQ(store().getInt("TimePlayedTemp", 0), 125);
+    EXPECT_EQ(store().getInt("PlayedGames", 0), 1);
+    EXPECT_EQ(store().getInt("WonGames", 0), 1);
+    EXPECT_EQ(store().getInt("FewestMoves", 0), 42) << "the winning drop is a move too";
+    EXPECT_EQ(store().getInt("ShortestWinTime", 0), 125);
+    EXPECT_EQ(store().getInt("TimePlayed", 0), 1125);
+    EXPECT_EQ(store().getInt("hasSaveNew1", -1), 0);
+    EXPECT_EQ(store().getInt("hasSaveNew0", -1), 1);
+}
+
+TEST_F(SoloLastCard, TheComputerWinsWhenItsPilesAreEmptyAtTheEndOfItsPass) {
+    clearBoard();
+    lay("hand1", 1, S, 12, false);
+    store().setInt("hasSaveNew1", 1);
+    gm().showWinPanel();  // as the computer calls it, with no card held
+    EXPECT_EQ(gm().winner, 2);
+    EXPECT_EQ(winnerShown(), "Player 2 has won.");
+    EXPECT_EQ(store().getInt("PlayedGames", 0), 1);
+    EXPECT_EQ(store().getInt("WonGames", 0), 0);
+    EXPECT_EQ(store().getInt("FewestMoves", 0), 0);
+    EXPECT_EQ(store().getInt("hasSaveNew1", -1), 0);
+}
+
+TEST(GameStatistics, RecordsAreReplacedOnlyBySmallerValues) {
+    struct {
+        int oldMoves, oldTime, moves, time, newMoves, newTime;
+    } cases[] = {
+        {0, 0, 90, 300, 90, 300},        // the first win sets both records
+        {100, 400, 90, 300, 90, 300},    // better on both
+        {80, 250, 90, 300, 80, 250},     // worse on both
+        {100, 250, 90, 300, 90, 250},    // fewer moves, slower
+        {90, 300, 90, 300, 90, 300},     // equal
+    };
+    for (auto& c : cases) {
+        engine::KeyValueStore store("");
+        store.setInt("FewestMoves", c.oldMoves);
+        store.setInt("ShortestWinTime", c.oldTime);
+        store.setInt("FewestMovesTemp", c.moves);
+        store.setInt("TimePlayedTemp", c.time);
+        countFinishedGame(store, true, 1);
+        EXPECT_EQ(store.getInt("FewestMoves", -1), c.newMoves) << c.oldMoves;
+        EXPECT_EQ(store.getInt("ShortestWinTime", -1), c.newTime) << c.oldTime;
+    }
+}
+
+TEST(GameStatistics, OnlySoloGamesArePlayedOrWonAndEveryGameAddsItsTime) {
+    struct {
+        bool solo;
+        int winner, played, won, fewest;
+    } cases[] = {{true, 1, 1, 1, 90}, {true, 2, 1, 0, 0}, {false, 1, 0, 0, 0}, {false, 2, 0, 0, 0}};
+    for (auto& c : cases) {
+        engine::KeyValueStore store("");
+        store.setInt("FewestMovesTemp", 90);
+        store.setInt("TimePlayedTemp", 300);
+        store.setInt("TimePlayed", 50);
+        countFinishedGame(store, c.solo, c.winner);
+        EXPECT_EQ(store.getInt("PlayedGames", 0), c.played);
+        EXPECT_EQ(store.getInt("WonGames", 0), c.won);
+        EXPECT_EQ(store.getInt("FewestMoves", 0), c.fewest);
+        EXPECT_EQ(store.getInt("TimePlayed", 0), 350);
+    }
+}
