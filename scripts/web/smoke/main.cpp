@@ -72,14 +72,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void smoke_start() {
   text = "run " + std::to_string(runs) + ", 1+4+9+16=" + std::to_string(sum) + ", " + caught;
   SDL_Init(SDL_INIT_VIDEO);
   TTF_Init();
-  SDL_Window* window = SDL_CreateWindow("smoke", 0, 0, EM_ASM_INT(return window.innerWidth),
-                                        EM_ASM_INT(return window.innerHeight), 0);
+  const int width = EM_ASM_INT(return window.innerWidth), height = EM_ASM_INT(return window.innerHeight);
+  SDL_Window* window = SDL_CreateWindow("smoke", 0, 0, width, height, 0);
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   TTF_Font* font = TTF_OpenFont("/fonts/DejaVuSans.ttf", 30);
   if (!renderer || !font) { EM_ASM({ window.smokeResult = { error: UTF8ToString($0) }; }, SDL_GetError()); return; }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) rendererName = info.name;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, width - 40);
   label = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   emscripten_set_main_loop(frame, 0, 0);
