@@ -45,7 +45,7 @@ for n,x,y in [("hand1",-255,-490),("waste1",-145,-490),("reserve1",10,-490),("ha
 objs.append({"name":"img_marks","size":[720,1280],"children":marks})
 # hand depth
 for n,x,y in [("hand1",-255,-490),("hand2",255,490)]:
-    objs.append({"name":"img_depth_"+n,"pos":[x,y],"size":CARD,"children":[
+    objs.append({"name":"img_depth_"+n,"pos":[x,y],"size":CARD,"components":[{"type":"HandDepth","pile":n}],"children":[
         {"name":"img_depth_%s_%d"%(n,k),"pos":[3*(3-k),-3*(3-k)],"size":CARD,"image":{"color":"#1C2F6B","radius":9,"border":"#E9E2CF","borderWidth":1.5,"raycast":False}} for k in range(3)]})
 # player piles
 objs.append(labelled("hand1","Hand",-255,-490,86))

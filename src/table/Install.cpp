@@ -11,6 +11,7 @@
 #include "table/CardArt.h"
 #include "table/Deck.h"
 #include "table/GameManager.h"
+#include "table/HandDepth.h"
 #include "table/TableInspector.h"
 #include "table/TableNames.h"
 
@@ -40,6 +41,9 @@ void addComponentTypes(engine::LayoutLoader& loader) {
     loader.addComponentType("ArrangeCardsMiddle", [](engine::Node& n, const nlohmann::json&) { n.add<ArrangeCardsMiddle>(); });
     loader.addComponentType("ArrangeCardsWaste", [](engine::Node& n, const nlohmann::json&) { n.add<ArrangeCardsWaste>(); });
     loader.addComponentType("Deck", [](engine::Node& n, const nlohmann::json&) { n.add<Deck>()->useCardArt(); });
+    loader.addComponentType("HandDepth", [](engine::Node& n, const nlohmann::json& spec) {
+        n.add<HandDepth>(spec.value("pile", std::string()));
+    });
     loader.addComponentType("Card", [](engine::Node& n, const nlohmann::json&) {
         Card* c = n.add<Card>();
         c->cardBack = kCardBackPicture;
