@@ -1,0 +1,271 @@
+#include "promotion/CrossPromotion.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
+#include "promotion/DefaultApps.h"
+#include "promotion/FeedChecks.h"
+#include "promotion/HttpFetch.h"
+#include "promotion/IconBytes.h"
+#include "promotion/InstalledApps.h"
+#include "promotion/LinkReader.h"
+#include "promotion/RankedDraw.h"
+#include "promotion/SocialPages.h"
+#include "promotion/StoreLink.h"
+
+namespace promotion {
+
+namespace {
+
+constexpr std::size_t kFewestAppsToShow = 4;
+constexpr int kSlots = 3;
+constexpr double kTweetWebPageWindow = 1.0;  // seconds of scene time
+constexpr const char* kTitleName = "txt_otherApps";
+constexpr const char* kHandlerOfSlot[kSlots] = {"pressLeft", "pressCenter", "pressRight"};
+constexpr void (CrossPromotion::*kPressOfSlot[kSlots])() = {&CrossPromotion::pressLeft, &CrossPromotion::pressCenter,
+                                                             &CrossPromotion::pressRight};
+constexpr const char* kDefaultHandlerOfSlot[kSlots] = {"pressLeftDefault", "pressCenterDefault", "pressRightDefault"};
+
+struct CarouselTexts {
+    const char* title;
+    const char* badge;
+    const char* language;
+};
+constexpr CarouselTexts kEnglish{"ORVENNE'S OTHER APPS", "FREE", "EN"};
+constexpr CarouselTexts kFrench{"LES APPS ORVENNE", "GRATUIT", "FR"};
+
+void say(const std::string& line) { engine::log("carousel: " + line); }
+
+engine::Engine& eng() { return engine::Engine::get(); }
+
+}  // namespace
+
+CrossPromotion* CrossPromotion::instance = nullptr;
+
+void CrossPromotion::awake() { instance = this; }
+
+void CrossPromotion::onDestroy() {
+    for (auto& picture : downloadedPictures_)
+        if (!picture.empty()) eng().pictures().remove(picture);
+    if (instance == this) instance = nullptr;
+}
+
+void CrossPromotion::start() {
+    if (!findLayout()) return;
+    bindDefaults();
+    ranks.clear();
+    applyLanguage();
+    refreshCycle_ = node()->startRoutine(checkForInternetEvery5Seconds());
+}
+
+bool CrossPromotion::findLayout() {
+    std::string problem;
+    for (int k = 0; k < kSlots && problem.empty(); ++k) {
+        engine::Node* slotNode = node()->child(std::size_t(k));
+        if (!slotNode) problem = "needs three slots as children 0, 1 and 2";
+        else slots_[std::size_t(k)] = CarouselSlot::from(*slotNode, problem);
+    }
+    engine::Node* title = node()->findChild(kTitleName);
+    txtOrvenneOtherApps = title ? title->get<engine::Text>() : nullptr;
+    if (problem.empty() && !txtOrvenneOtherApps) problem = std::string("needs a text child '") + kTitleName + "'";
+    if (problem.empty()) return true;
+    say("layout " + problem + "; carousel hidden");
+    node()->setActive(false);
+    return false;
+}
+
+void CrossPromotion::bindDefaults() {
+    for (int k = 0; k < kSlots; ++k)
+        slots_[std::size_t(k)]->bind(kDefaultHandlerOfSlot[k], [this, k] { openDefault(k); });
+}
+
+void CrossPromotion::applyLanguage() {
+    const CarouselTexts& texts = eng().device().isFrench() ? kFrench : kEnglish;
+    txtOrvenneOtherApps->text = texts.title;
+    for (auto& slot : slots_) slot->setBadgeText(texts.badge);
+    language = texts.language;
+}
+
+// Presses.
+
+void CrossPromotion::openChosen(int app) {
+    if (app < 0 || std::size_t(app) >= chosenFrom_.size()) {
+        say("this slot has no app to open");
+        return;
+    }
+    eng().openAddress(storePageFor(chosenFrom_[std::size_t(app)].BundelIdA()));
+}
+
+void CrossPromotion::openDefault(int k) { eng().openAddress(storePageFor(kDefaultStoreIds[std::size_t(k)])); }
+
+void CrossPromotion::_likeButton() {
+    eng().openAddress(checkPackageAppIsPresent(kFacebookPackage) ? kFacebookAppPage : kFacebookWebPage);
+}
+
+// The scene time is the time of the current frame and does not advance
+// inside a handler, so the web page is always opened too, after the app link.
+void CrossPromotion::_tweetButton() {
+    const double pressedAt = eng().sceneTime();
+    eng().openAddress(kTwitterAppProfile);
+    if (eng().sceneTime() - pressedAt <= kTweetWebPageWindow) eng().openAddress(kTwitterWebPage);
+}
+
+bool CrossPromotion::_CheckIfAppInstalled(const std::string& appId) const { return hasLaunchIntent(appId); }
+
+bool CrossPromotion::checkPackageAppIsPresent(const std::string& package) const {
+    for (const std::string& installed : installedPackages())
+        if (installed == package) return true;
+    return false;
+}
+
+// The feed.
+
+engine::Routine CrossPromotion::checkForInternetEvery5Seconds() {
+    for (;;) {
+        if (eng().device().reachable) node()->startRoutine(GetjSonData());
+        co_await engine::seconds(timeToRefresh);
+    }
+}
+
+engine::Routine CrossPromotion::GetjSonData() {
+    HttpFetch fetch(myLink, feedLimits);
+    co_await engine::until([&fetch] { return fetch.done(); });
+    const engine::HttpResponse& response = fetch.response();
+    if (!response.ok) say("feed " + myLink + " not downloaded: " + response.error);
+    values = response.body;
+    dataFromJSon();
+}
+
+void CrossPromotion::dataFromJSon() {
+    links = {};
+    nlohmann::json feed;
+    try {
+        feed = nlohmann::json::parse(values);
+    } catch (const nlohmann::json::parse_error& e) {
+        say(std::string("feed is not JSON") + (values.empty() ? " (empty body)" : " (error at byte " + std::to_string(e.byte) + ")") +
+            "; keeping what is shown");
+        return;
+    }
+    if (!eng().device().reachable) {
+        withdrawFirstSlot();
+        return;
+    }
+    auto list = feed.is_object() ? feed.find(language) : feed.end();
+    if (!feed.is_object() || list == feed.end() || !list->is_array()) {
+        say("feed has no list \"" + language + "\"; keeping what is shown");
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        std::string error;
+        std::optional<Link> link = readLink((*list)[i], error);
+        const std::string entry = "feed entry " + std::to_string(i) + " of \"" + language + "\" ";
+        if (!link) {
+            say(entry + error + "; reading ended, keeping what is shown");
+            return;
+        }
+        if (auto reason = skipReason(*link)) {
+            if (!reason->empty()) say(entry + "skipped: " + *reason);
+            continue;
+        }
+        links.push_back(std::move(*link));
+    }
+    if (links.size() < kFewestAppsToShow) {
+        say("only " + std::to_string(links.size()) + " apps to offer; carousel hidden");
+        hideCarousel();
+        return;
+    }
+    ChooseRate();
+    if (iconRoutine_) node()->stopRoutine(iconRoutine_);
+    iconRoutine_ = node()->startRoutine(downloadTextures());
+}
+
+// Empty when the app is offered; an empty text for the skips the feed
+// intends (no Android version, installed), a reason to log otherwise.
+std::optional<std::string> CrossPromotion::skipReason(const Link& link) {
+    const std::string& id = link.BundelIdA();
+    if (id.empty() || id == "null") return "";
+    if (!isPackageIdentifier(id)) return "bundleIdA " + quotedForLog(id) + " is not a package identifier";
+    if (_CheckIfAppInstalled(id)) return "";
+    if (!isPlainFileName(link.IconAndroid()))
+        return "iconAndroid " + quotedForLog(link.IconAndroid()) + " is not a plain file name";
+    return std::nullopt;
+}
+
+void CrossPromotion::hideCarousel() {
+    node()->setActive(false);
+    node()->stopRoutine(refreshCycle_);
+    if (iconRoutine_) node()->stopRoutine(iconRoutine_);
+}
+
+// The feed arrived after the network went away: the first slot is given up
+// for as long as this menu screen lasts.
+void CrossPromotion::withdrawFirstSlot() {
+    firstSlotWithdrawn_ = true;
+    slots_[0]->node().setActive(false);
+}
+
+// The choice.
+
+void CrossPromotion::ChooseRate() {
+    std::vector<int32_t> appRanks;
+    appRanks.reserve(links.size());
+    for (const Link& link : links) appRanks.push_back(link.Rank());
+    ranks = cumulativeWeights(appRanks);
+    std::vector<int> drawn = drawDistinct(ranks, kSlots, eng().random());
+    auto drawnAt = [&](std::size_t k) { return k < drawn.size() ? drawn[k] : -1; };
+    app1 = drawnAt(0), app2 = drawnAt(1), app3 = drawnAt(2);
+    chosenFrom_ = links;
+    if (drawn.size() < std::size_t(kSlots))
+        say("only " + std::to_string(drawn.size()) + " apps have a weight; the other slots stay empty");
+}
+
+// The icons, one download at a time, then the slots open the chosen apps.
+
+engine::Routine CrossPromotion::downloadTextures() {
+    // Copies: a later reading replaces the lists while the icons download.
+    const int chosen[kSlots] = {app1, app2, app3};
+    std::array<std::optional<Link>, kSlots> apps;
+    for (int k = 0; k < kSlots; ++k)
+        if (chosen[k] >= 0) apps[std::size_t(k)] = chosenFrom_[std::size_t(chosen[k])];
+    for (int k = 0; k < kSlots; ++k)
+        if (!apps[std::size_t(k)]) slots_[std::size_t(k)]->node().setActive(false);
+    for (int k = 0; k < kSlots; ++k)
+        if (apps[std::size_t(k)]) co_await showIcon(k, *apps[std::size_t(k)]);
+    bindChosen();
+    showTitleWhileSlotsShow();
+    co_await engine::nextFrame();
+}
+
+engine::Routine CrossPromotion::showIcon(int k, Link app) {
+    CarouselSlot& slot = *slots_[std::size_t(k)];
+    const std::string url = iconBaseLink + app.IconAndroid();
+    HttpFetch fetch(url, iconLimits);
+    co_await engine::until([&fetch] { return fetch.done(); });
+    const engine::HttpResponse& response = fetch.response();
+    IconCheck icon = response.ok ? checkIcon(response.body, eng().platform()) : IconCheck{std::nullopt, "not downloaded: " + response.error};
+    if (icon.size) {
+        std::string& previous = downloadedPictures_[std::size_t(k)];
+        if (!previous.empty()) eng().pictures().remove(previous);
+        previous = eng().pictures().addBytes(response.body, *icon.size);
+        slot.setPicture(previous);
+    } else {
+        say("icon " + url + " " + icon.problem + "; the slot keeps its picture");
+    }
+    slot.setName(app.Name(), eng().platform());
+    if (k != 0 || !firstSlotWithdrawn_) slot.node().setActive(true);
+}
+
+void CrossPromotion::bindChosen() {
+    for (int k = 0; k < kSlots; ++k)
+        slots_[std::size_t(k)]->bind(kHandlerOfSlot[k], [this, press = kPressOfSlot[k]] { (this->*press)(); });
+}
+
+void CrossPromotion::showTitleWhileSlotsShow() {
+    bool anyShown = false;
+    for (auto& slot : slots_) anyShown = anyShown || slot->node().activeSelf();
+    txtOrvenneOtherApps->node()->setActive(anyShown);
+}
+
+}  // namespace promotion
