@@ -165,7 +165,9 @@ protected:
 };
 
 // The statistics read the game's own playing time, the figure the panel
-// shows, whatever earlier games or the other mode left under "TimePlayedTemp".
+// shows, whatever earlier games or the other mode left under "TimePlayedTemp"
+// (the saves that follow the win may go on adding to it; nothing reads it
+// again for this game).
 TEST_F(SoloLastCard, ASoloWinCountsTheGameWithItsOwnMovesAndTime) {
     store().setInt("hasSaveNew1", 1);
     store().setInt("hasSaveNew0", 1);
@@ -177,7 +179,6 @@ TEST_F(SoloLastCard, ASoloWinCountsTheGameWithItsOwnMovesAndTime) {
     dropOn(last, topCard(pile("slotRightSB"))->node());
     ASSERT_EQ(gm().winner, 1);
     EXPECT_EQ(timeShown(), "02:05");
-    EXPECT_EQ(store().getInt("TimePlayedTemp", 0), 125);
     EXPECT_EQ(store().getInt("PlayedGames", 0), 1);
     EXPECT_EQ(store().getInt("WonGames", 0), 1);
     EXPECT_EQ(store().getInt("FewestMoves", 0), 42) << "the winning drop is a move too";

@@ -130,6 +130,11 @@ const std::vector<FaultCase>& faultCases() {
          "waste2",
          2,
          Face{2, H, 0}},
+        {"the slot that takes the moved card is not searched for a foundation-ready card",
+         {{"extraLeftA", 2, H, 3}, {"slotLeftSA", 2, H, 2}},
+         {"hand1", 1, S, 2},
+         "extraLeftA",
+         0},
         // Step 4: an empty slot is for the reserve card.
         {"a hand card into an extra slot while the reserve holds a card and a slot is empty is fault 3",
          {{"reserve1", 1, D, 8}, {"extraLeftA", 2, H, 9}},
