@@ -45,6 +45,7 @@ public:
     int32_t winner = 0;
     int32_t timeSpentIngame = 0;
     float theTimeTheGameStarted = 0;
+    int32_t timeCarriedOver = 0;  // whole seconds a restored game had been played before its save
     bool canSayQuandel1 = true;
     bool canSayQuandel2 = true;
     float movementTime = 0.1f;

@@ -92,7 +92,7 @@ void GameManager::updateTurnIndicator() {
 void GameManager::updateGameClock() {
     auto& eng = engine::Engine::get();
     double elapsed = eng.time() - static_cast<double>(theTimeTheGameStarted);
-    timeSpentIngame = eng.store().getInt("SavedTime", 0) + static_cast<int32_t>(elapsed);
+    timeSpentIngame = eng.store().getInt("SavedTime", 0) + timeCarriedOver + static_cast<int32_t>(elapsed);
 }
 
 }  // namespace table
