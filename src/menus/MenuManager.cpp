@@ -1,0 +1,159 @@
+#include "menus/MenuManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Layout.h"
+#include "engine/Log.h"
+#include "menus/PopUp.h"
+#include "menus/RatingPrompt.h"
+#include "menus/StorePage.h"
+#include "menus/TimeText.h"
+
+namespace menus {
+
+namespace {
+
+constexpr int kGameSceneIndex = 2;
+
+engine::KeyValueStore& store() { return engine::Engine::get().store(); }
+
+template <class T>
+T* needComponent(engine::Node& root, const std::string& name, const std::string& file) {
+    engine::Node& n = engine::LayoutLoader::require(root, name, file);
+    T* c = n.get<T>();
+    if (!c) throw engine::LayoutError(file + ": object '" + name + "' lacks the component its field needs");
+    return c;
+}
+
+engine::Node* needPopUp(engine::Node& root, const std::string& name, const std::string& file) {
+    engine::Node& n = engine::LayoutLoader::require(root, name, file);
+    if (!n.child(0)) throw engine::LayoutError(file + ": popup '" + name + "' needs its box as first child");
+    return &n;
+}
+
+}  // namespace
+
+void MenuManager::bind(engine::Node& root, const std::string& file) {
+    newGame = needPopUp(root, "newGame", file);
+    ratePanel = &engine::LayoutLoader::require(root, "ratePanel", file);
+    panel_settings = needPopUp(root, "panel_settings", file);
+    panel_statistics = needPopUp(root, "panel_statistics", file);
+    toggle_not = needComponent<engine::Toggle>(root, "toggle_not", file);
+    toggle_sounds = needComponent<engine::Toggle>(root, "toggle_sounds", file);
+    txt_low = needComponent<engine::Text>(*panel_statistics, "txt_low", file);
+    txt_playedGames = needComponent<engine::Text>(*panel_statistics, "txt_playedGames", file);
+    txt_wonGames = needComponent<engine::Text>(*panel_statistics, "txt_wonGames", file);
+    txt_timePlayed = needComponent<engine::Text>(*panel_statistics, "txt_timePlayed", file);
+    txt_shortestWinTime = needComponent<engine::Text>(*panel_statistics, "txt_shortestWinTime", file);
+}
+
+void MenuManager::start() {
+    showRatingPromptIfDue();
+    keepPreference(*toggle_not, "AllowNotifications");
+    keepPreference(*toggle_sounds, "AllowSounds");
+}
+
+void MenuManager::showRatingPromptIfDue() {
+    if (ratingPromptDue(store().getInt("PlayedGames", 0), store().getInt("NeverRate", 0))) ratePanel->setActive(true);
+}
+
+// The toggle shows the stored value before its listener exists, so setting
+// it from the store writes nothing; every later change is written at once.
+void MenuManager::keepPreference(engine::Toggle& toggle, const std::string& key) {
+    if (!store().hasKey(key)) store().setInt(key, 1);
+    toggle.setIsOn(store().getInt(key, 1) != 0);
+    toggle.addListener([key](bool on) { store().setInt(key, on ? 1 : 0); });
+}
+
+void MenuManager::_playButton() {
+    engine::log("Play button.");
+    openPopUp(*newGame);
+}
+
+void MenuManager::_closePlay() {
+    engine::log("Close play button.");
+    startClosing(newGame);
+}
+
+void MenuManager::_playSolo() {
+    engine::log("Play solo.");
+    startGame(true);
+}
+
+void MenuManager::_playDuel() {
+    engine::log("Play duel.");
+    startGame(false);
+}
+
+// The card table decides from these keys and the save flags whether it
+// continues the saved game of the mode or deals a new one.
+void MenuManager::startGame(bool solo) {
+    store().setInt("isSolo", solo ? 1 : 0);
+    store().setInt("LoadSolo", solo ? 1 : 0);
+    newGame->setActive(false);
+    store().setInt("FewestMovesTemp", 0);
+    engine::Engine::get().loadScene(kGameSceneIndex);
+}
+
+void MenuManager::_showStats() {
+    engine::log("Show stats.");
+    fillStatistics();
+    openPopUp(*panel_statistics);
+}
+
+void MenuManager::fillStatistics() {
+    txt_low->text = std::to_string(store().getInt("FewestMoves", 0));
+    txt_playedGames->text = std::to_string(store().getInt("PlayedGames", 0));
+    txt_wonGames->text = std::to_string(store().getInt("WonGames", 0));
+    txt_timePlayed->text = timeText(store().getInt("TimePlayed", 0));
+    txt_shortestWinTime->text = timeText(store().getInt("ShortestWinTime", 0));
+}
+
+void MenuManager::_hideStats() {
+    engine::log("Hide stats");
+    startClosing(panel_statistics);
+}
+
+void MenuManager::_showSettings() {
+    engine::log("Show settings.");
+    openPopUp(*panel_settings);
+}
+
+void MenuManager::_hideSettings() {
+    engine::log("Hide settings.");
+    startClosing(panel_settings);
+}
+
+void MenuManager::_rateYes() {
+    engine::log("Rate yes.");
+    ratePanel->setActive(false);
+    store().setInt("NeverRate", 1);
+    _rateApp();
+}
+
+void MenuManager::_rateNo() {
+    engine::log("Rate no.");
+    ratePanel->setActive(false);
+}
+
+void MenuManager::_rateNever() {
+    engine::log("Rate never.");
+    ratePanel->setActive(false);
+    store().setInt("NeverRate", 1);
+}
+
+void MenuManager::_rateApp() { openStorePage(); }
+
+// The open statistics keep their numbers until the popup is opened again.
+void MenuManager::_resetScores() {
+    engine::log("Reset scores.");
+    for (const char* key : {"FewestMoves", "PlayedGames", "WonGames", "TimePlayed", "ShortestWinTime"})
+        store().setInt(key, 0);
+}
+
+void MenuManager::_showLeaderboard() { engine::log("Show leaderboard."); }
+
+void MenuManager::startClosing(engine::Node* popUp) { node()->startRoutine(closePopUp(popUp->handle())); }
+
+engine::Routine MenuManager::closePopUp(engine::Node::Handle popUp) { return closePopUpRoutine(std::move(popUp)); }
+
+}  // namespace menus
