@@ -38,28 +38,28 @@ void card(Painter& p, Box box, const char* index, const char* suit, Color ink) {
     p.fillRoundRect({box.x + 5, box.y + 7, box.w, box.h}, kCardCorner, kShade);
     p.fillRoundRect(box, kCardCorner, kIvory);
     p.strokeRoundRect(box, kCardCorner, 2, kCardEdge);
-    p.text(index, {box.x + 10, box.y + 8, 40, 40}, 34, ink, engine::Align::Left, true);
-    p.text(suit, {box.x, box.y + box.h * 0.3f, box.w, box.h * 0.6f}, box.w * 0.62f, ink);
+    p.text(index, {box.x + 9, box.y + 6, 60, 46}, 42, ink, engine::Align::Left, true);
+    p.text(suit, {box.x, box.y + box.h * 0.34f, box.w, box.h * 0.6f}, box.w * 0.7f, ink);
 }
 
 void klondike(Painter& p) {
     background(p, rgb(38, 140, 84), rgb(22, 98, 58));
-    card(p, {58, 44, 108, 150}, "K", "\u2660", kBlack);
-    card(p, {96, 70, 108, 150}, "A", "\u2665", kRed);
+    card(p, {34, 34, 124, 172}, "K", "\u2660", kBlack);
+    card(p, {98, 56, 124, 172}, "A", "\u2665", kRed);
 }
 
 void spider(Painter& p) {
     background(p, rgb(52, 74, 148), rgb(30, 44, 100));
-    card(p, {40, 52, 96, 136}, "Q", "\u2660", kBlack);
-    card(p, {80, 62, 96, 136}, "J", "\u2660", kBlack);
-    card(p, {120, 72, 96, 136}, "10", "\u2660", kBlack);
+    card(p, {26, 36, 112, 160}, "Q", "\u2660", kBlack);
+    card(p, {72, 50, 112, 160}, "J", "\u2660", kBlack);
+    card(p, {118, 64, 112, 160}, "9", "\u2660", kBlack);
 }
 
 void freecell(Painter& p) {
     background(p, rgb(214, 112, 48), rgb(160, 70, 28));
     const Color cell{1, 1, 1, 0.55f};
-    for (int i = 0; i < 4; ++i) p.strokeRoundRect({30.f + 52.f * float(i), 28, 40, 54}, 8, 4, cell);
-    card(p, {74, 96, 108, 140}, "7", "\u2666", kRed);
+    for (int i = 0; i < 4; ++i) p.strokeRoundRect({26.f + 54.f * float(i), 22, 42, 56}, 8, 5, cell);
+    card(p, {66, 92, 124, 148}, "7", "\u2666", kRed);
 }
 
 }  // namespace
