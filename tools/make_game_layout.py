@@ -82,10 +82,10 @@ objs.append({"name":"templates","active":False,"children":[
 def panel_box(name,w,h):
     return {"name":name,"size":[w,h],"image":{"color":"#F7F1E1","radius":28,"border":"#C8962E","borderWidth":5}}
 objs.append({"name":"panel_quandel","active":False,"size":[720,1280],"image":{"color":"#000000A0"},"children":[
-    panel_box("img_box",600,520),
-    {"name":"txt_title","pos":[0,175],"size":[560,90],"text":{"text":"Quandel!","size":64,"color":"#B3261E","bold":True}},
-    {"name":"txt_reason","pos":[0,20],"size":[520,200],"text":{"text":"A move was missed.","size":36,"color":"#1B1B1B","wrap":True}},
-    button("btn_closeQuandel",0,-170,260,90,"_showQuandel",False,"OK",size=40)]})
+    panel_box("img_box",640,600),
+    {"name":"txt_title","pos":[0,215],"size":[580,90],"text":{"text":"Quandel!","size":64,"color":"#B3261E","bold":True}},
+    {"name":"txt_reason","pos":[0,25],"size":[580,260],"text":{"text":"A move was missed.","size":40,"color":"#1B1B1B","wrap":True}},
+    button("btn_closeQuandel",0,-205,280,96,"_showQuandel",False,"OK",size=42)]})
 # the table's own blocking layer after a win (below the win panel): takes every press
 objs.append({"name":"img_winBlock","active":False,"size":[720,1280],"image":{"color":"#00000000"}})
 # win panel
