@@ -57,16 +57,14 @@ private:
         return kind == Middle::Aces ? acesCounts_ : extraCounts_;
     }
 
-    // Counts first: a count out of range would make every later read wrong.
+    // Counts first, each within what one pile can hold, so the card walk
+    // stays bounded. Counts that add up to more than 104 cards show as a
+    // card with missing fields or a second copy of a card; fewer, as a card
+    // that no key holds.
     Problem counts() {
-        int total = 0;
         auto take = [&](const std::string& key, int labels, int& out) -> Problem {
             int n = store_.getInt(key, 0);
-            if (n < 0 || n > kCardsOnTable + labels)
-                return at(key, std::to_string(n) + " is not a pile count");
-            int cards = n > labels ? n - labels : 0;
-            if (total + cards > kCardsOnTable) return at(key, "the counts hold more than 104 cards");
-            total += cards;
+            if (n < 0 || n > kCardsOnTable + labels) return at(key, std::to_string(n) + " is not a pile count");
             out = n;
             return std::nullopt;
         };
