@@ -46,7 +46,10 @@ std::optional<CarouselSlot> CarouselSlot::from(engine::Node& slot, std::string& 
     return std::nullopt;
 }
 
-void CarouselSlot::setName(const std::string& name, const engine::Platform& platform) {
+void CarouselSlot::setName(const std::string& feedName, const engine::Platform& platform) {
+    std::string name = feedName;  // one line: control characters become spaces
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     const float room = name_->node()->size().x;
     auto fits = [&](const std::string& text) { return platform.measureText(text, name_->fontSize, name_->bold, 0).x <= room; };
     std::vector<std::size_t> starts = characterStarts(name);

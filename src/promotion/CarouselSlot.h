@@ -28,8 +28,8 @@ public:
     const std::string& name() const { return name_->text; }
 
     void setPicture(const std::string& pictureId) { icon_->picture = pictureId; }
-    // A name wider than the name text is cut with an ellipsis to one line.
-    void setName(const std::string& name, const engine::Platform& platform);
+    // Shown on one line: a name wider than the name text is cut with an ellipsis.
+    void setName(const std::string& feedName, const engine::Platform& platform);
     void setBadgeText(const std::string& text) { badgeText_->text = text; }
 
     // Binds the slot button and the badge to `action` (known to the driver as

@@ -22,6 +22,7 @@ namespace {
 constexpr std::size_t kFewestAppsToShow = 4;
 constexpr int kSlots = 3;
 constexpr double kTweetWebPageWindow = 1.0;  // seconds of scene time
+constexpr int kMostRefusalsLogged = 20;       // per reading: a hostile feed must not flood the log
 constexpr const char* kTitleName = "txt_otherApps";
 constexpr const char* kHandlerOfSlot[kSlots] = {"pressLeft", "pressCenter", "pressRight"};
 constexpr void (CrossPromotion::*kPressOfSlot[kSlots])() = {&CrossPromotion::pressLeft, &CrossPromotion::pressCenter,
@@ -39,6 +40,25 @@ constexpr CarouselTexts kFrench{"LES APPS ORVENNE", "GRATUIT", "FR"};
 void say(const std::string& line) { engine::log("carousel: " + line); }
 
 engine::Engine& eng() { return engine::Engine::get(); }
+
+std::optional<nlohmann::json> parseFeed(const std::string& body) {
+    try {
+        return nlohmann::json::parse(body);
+    } catch (const nlohmann::json::parse_error& e) {
+        say(std::string("feed is not JSON") +
+            (body.empty() ? " (empty body)" : " (error at byte " + std::to_string(e.byte) + ")") +
+            "; keeping what is shown");
+        return std::nullopt;
+    }
+}
+
+// The feed's array for `language`, or null (with a log line) when it has none.
+const nlohmann::json* listIn(const nlohmann::json& feed, const std::string& language) {
+    auto list = feed.is_object() ? feed.find(language) : feed.end();
+    if (feed.is_object() && list != feed.end() && list->is_array()) return &*list;
+    say("feed has no list \"" + language + "\"; keeping what is shown");
+    return nullptr;
+}
 
 }  // namespace
 
@@ -140,37 +160,14 @@ engine::Routine CrossPromotion::GetjSonData() {
 
 void CrossPromotion::dataFromJSon() {
     links = {};
-    nlohmann::json feed;
-    try {
-        feed = nlohmann::json::parse(values);
-    } catch (const nlohmann::json::parse_error& e) {
-        say(std::string("feed is not JSON") + (values.empty() ? " (empty body)" : " (error at byte " + std::to_string(e.byte) + ")") +
-            "; keeping what is shown");
-        return;
-    }
+    std::optional<nlohmann::json> feed = parseFeed(values);
+    if (!feed) return;
     if (!eng().device().reachable) {
         withdrawFirstSlot();
         return;
     }
-    auto list = feed.is_object() ? feed.find(language) : feed.end();
-    if (!feed.is_object() || list == feed.end() || !list->is_array()) {
-        say("feed has no list \"" + language + "\"; keeping what is shown");
-        return;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        std::string error;
-        std::optional<Link> link = readLink((*list)[i], error);
-        const std::string entry = "feed entry " + std::to_string(i) + " of \"" + language + "\" ";
-        if (!link) {
-            say(entry + error + "; reading ended, keeping what is shown");
-            return;
-        }
-        if (auto reason = skipReason(*link)) {
-            if (!reason->empty()) say(entry + "skipped: " + *reason);
-            continue;
-        }
-        links.push_back(std::move(*link));
-    }
+    const nlohmann::json* list = listIn(*feed, language);
+    if (!list || !readEntries(*list)) return;
     if (links.size() < kFewestAppsToShow) {
         say("only " + std::to_string(links.size()) + " apps to offer; carousel hidden");
         hideCarousel();
@@ -179,6 +176,28 @@ void CrossPromotion::dataFromJSon() {
     ChooseRate();
     if (iconRoutine_) node()->stopRoutine(iconRoutine_);
     iconRoutine_ = node()->startRoutine(downloadTextures());
+}
+
+// Appends the eligible entries to links; false when an entry ends the reading.
+bool CrossPromotion::readEntries(const nlohmann::json& list) {
+    int refused = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string error;
+        std::optional<Link> link = readLink(list[i], error);
+        const std::string entry = "feed entry " + std::to_string(i) + " of \"" + language + "\" ";
+        if (!link) {
+            say(entry + error + "; reading ended, keeping what is shown");
+            return false;
+        }
+        if (auto reason = skipReason(*link)) {
+            if (!reason->empty() && ++refused <= kMostRefusalsLogged) say(entry + "skipped: " + *reason);
+            continue;
+        }
+        links.push_back(std::move(*link));
+    }
+    if (refused > kMostRefusalsLogged)
+        say("and " + std::to_string(refused - kMostRefusalsLogged) + " more entries skipped for the same kinds of fault");
+    return true;
 }
 
 // Empty when the app is offered; an empty text for the skips the feed
@@ -232,7 +251,7 @@ engine::Routine CrossPromotion::downloadTextures() {
     for (int k = 0; k < kSlots; ++k)
         if (!apps[std::size_t(k)]) slots_[std::size_t(k)]->node().setActive(false);
     for (int k = 0; k < kSlots; ++k)
-        if (apps[std::size_t(k)]) co_await showIcon(k, *apps[std::size_t(k)]);
+        if (apps[std::size_t(k)] && !(k == 0 && firstSlotWithdrawn_)) co_await showIcon(k, *apps[std::size_t(k)]);
     bindChosen();
     showTitleWhileSlotsShow();
     co_await engine::nextFrame();

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/http/HttpClient.h"
@@ -83,6 +85,7 @@ private:
     void applyLanguage();
     void openChosen(int app);
     void openDefault(int k);
+    bool readEntries(const nlohmann::json& list);
     std::optional<std::string> skipReason(const Link& link);
     void hideCarousel();
     void withdrawFirstSlot();

@@ -74,6 +74,7 @@ TEST_F(CarouselTest, FourEligibleAppsFillTheSlotsWithThreeDifferentOnes) {
     const App self = withId("self", "com.orvenne.quandel");
     openOn({withId("nothing", "null"), app("alpha"), withId("blank", ""), app("bravo"), self, app("charlie"),
             app("delta")});
+    ASSERT_EQ(logged("skipped"), 0) << logText();  // intended skips are not faults
 
     EXPECT_EQ(namesOf(carousel().links), kFourNames);  // "null", empty and installed never offered
     std::vector<std::string> shown = shownNames();
@@ -271,6 +272,15 @@ TEST_F(CarouselTest, UnsafeEntriesAreSkippedWithALogLineAndTheOthersOffered) {
                                        : "skipped: iconAndroid \"" + a.iconAndroid + "\" is not a plain file name";
         EXPECT_EQ(logged(line), 1) << line << "\n" << logText();
     }
+
+    // A feed full of unsafe entries does not flood the log.
+    std::vector<App> many = kFour;
+    for (int i = 0; i < 50; ++i) many.push_back(withIcon("bad" + std::to_string(i), "../" + std::to_string(i)));
+    const int before = logged("is not a plain file name");
+    refreshWith(feed(many));
+    EXPECT_EQ(logged("is not a plain file name"), before + 20);
+    EXPECT_EQ(logged("and 30 more entries skipped"), 1);
+    EXPECT_EQ(namesOf(carousel().links), kFourNames);
 }
 
 // Icons that cannot be shown: the slot keeps its previous picture, with a
@@ -353,6 +363,20 @@ TEST_F(CarouselTest, ASlowServerTimesOutWithoutStallingAFrame) {
     std::cout << "[ measured ] " << eng->frameCount() - firstFrame << " frames in "
               << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
               << " ms of download; longest frame " << longestUs << " us" << std::endl;
+}
+
+TEST_F(CarouselTest, NamesShowOnOneLineUnderTheirTile) {
+    std::vector<App> apps;
+    for (const char* name : {"alpha", "bravo", "charlie", "delta"}) {
+        apps.push_back(app(name));
+        apps.back().name = std::string(name) + "\nSecond line " + std::string(300, 'x');
+    }
+    openOn(apps);
+    for (const std::string& shown : shownNames()) {
+        EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+        EXPECT_LT(shown.size(), 40u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+    }
 }
 
 TEST_F(CarouselTest, SocialButtonsOpenTheMakersPages) {
