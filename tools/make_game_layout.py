@@ -9,10 +9,15 @@ def label(name,dy):
 def labelled(name,tag,x,y,dy):
     return {"name":name,"tag":tag,"pos":[x,y],"size":CARD,"contact":{},
             "components":[{"type":"ArrangeCardsWaste"}],"children":[label("txt_"+name,dy)]}
-def button(name,x,y,w,h,handler,arg,text,color="#C8962E",tcolor="#1B1B1B",size=30):
+# the French text of a label is chosen by keyword on a French device
+def translated(label,keyword):
+    label["components"]=[{"type":"Translation","keyworkd":keyword}]
+    return label
+def button(name,x,y,w,h,handler,arg,text,color="#C8962E",tcolor="#1B1B1B",size=30,keyword=None):
     b={"name":name,"pos":[x,y],"size":[w,h],"image":{"color":color,"radius":16,"border":"#F4E9C8","borderWidth":3},
        "button":{"onClick":[{"handler":handler,"arg":arg}]},
        "children":[{"name":"txt_"+name,"size":[w-8,h-8],"text":{"text":text,"size":size,"color":tcolor,"bold":True,"wrap":False}}]}
+    if keyword: translated(b["children"][0],keyword)
     return b
 rows=[250,83,-83,-250]
 found_names=["slotLeftSA","slotRightSA","slotLeftSB","slotRightSB","slotLeftSC","slotRightSC","slotLeftSD","slotRightSD"]
@@ -63,10 +68,10 @@ for i,n in enumerate(extra_names):
     objs.append({"name":n,"tag":"SlotLeft" if left else "SlotRight","pos":[-230 if left else 220,y],"size":[196,134],
                  "contact":{},"components":[{"type":"ArrangeCards"}]})
 # controls
-objs.append(button("passPlayer1",168,-490,118,70,"_skipTurn",False,"Pass"))
-objs.append({"name":"callArea1","pos":[292,-490],"size":[112,70],"children":[button("quandelPlayer1",0,0,112,70,"_checkQuandelButton",2,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19)]})
-objs.append({"name":"skipBtnP2","pos":[-168,490],"size":[118,70],"children":[button("passPlayer2",0,0,118,70,"_skipTurn",False,"Pass")]})
-objs.append({"name":"callArea2","pos":[-292,490],"size":[112,70],"children":[button("quandelPlayer2",0,0,112,70,"_checkQuandelButton",1,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19)]})
+objs.append(button("passPlayer1",168,-490,118,70,"_skipTurn",False,"Pass",keyword="pass"))
+objs.append({"name":"callArea1","pos":[292,-490],"size":[112,70],"children":[button("quandelPlayer1",0,0,112,70,"_checkQuandelButton",2,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19,keyword="quandel")]})
+objs.append({"name":"skipBtnP2","pos":[-168,490],"size":[118,70],"children":[button("passPlayer2",0,0,118,70,"_skipTurn",False,"Pass",keyword="pass")]})
+objs.append({"name":"callArea2","pos":[-292,490],"size":[112,70],"children":[button("quandelPlayer2",0,0,112,70,"_checkQuandelButton",1,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19,keyword="quandel")]})
 def noq(name,y):
     return {"name":name,"active":False,"pos":[0,y],"size":[300,60],"image":{"color":"#1B1B1BCC","radius":14,"raycast":False},
             "children":[{"name":"txt_"+name,"size":[290,50],"text":{"text":"No Quandel","size":28,"color":"#F4E9C8","bold":True}}]}
@@ -83,7 +88,7 @@ def panel_box(name,w,h):
     return {"name":name,"size":[w,h],"image":{"color":"#F7F1E1","radius":28,"border":"#C8962E","borderWidth":5}}
 objs.append({"name":"panel_quandel","active":False,"size":[720,1280],"image":{"color":"#000000A0"},"children":[
     panel_box("img_box",640,600),
-    {"name":"txt_title","pos":[0,215],"size":[580,90],"text":{"text":"Quandel!","size":64,"color":"#B3261E","bold":True}},
+    translated({"name":"txt_title","pos":[0,215],"size":[580,90],"text":{"text":"Quandel!","size":64,"color":"#B3261E","bold":True}},"quandel"),
     {"name":"txt_reason","pos":[0,25],"size":[580,260],"text":{"text":"A move was missed.","size":40,"color":"#1B1B1B","wrap":True}},
     button("btn_closeQuandel",0,-205,280,96,"_showQuandel",False,"OK",size=42)]})
 # the table's own blocking layer after a win (below the win panel): takes every press
@@ -91,12 +96,12 @@ objs.append({"name":"img_winBlock","active":False,"size":[720,1280],"image":{"co
 # win panel
 objs.append({"name":"panel_winner","active":False,"size":[720,1280],"image":{"color":"#000000A0"},"children":[
     {"name":"img_back","size":[600,620],"image":{"color":"#F7F1E1","radius":28,"border":"#C8962E","borderWidth":5},"children":[
-        {"name":"txt_wellDone","pos":[0,215],"size":[560,90],"text":{"text":"Well done!","size":62,"color":"#0E5A34","bold":True},"children":[
-            {"name":"txt_winner","pos":[0,-95],"size":[540,70],"text":{"text":"","size":42,"color":"#1B1B1B","bold":True}}]},
+        translated({"name":"txt_wellDone","pos":[0,215],"size":[560,90],"text":{"text":"Well done!","size":62,"color":"#0E5A34","bold":True},"children":[
+            {"name":"txt_winner","pos":[0,-95],"size":[540,70],"text":{"text":"","size":42,"color":"#1B1B1B","bold":True}}]},"congratulations"),
         {"name":"img_time","pos":[0,-10],"size":[300,90],"image":{"color":"#0E5A34","radius":20},"children":[
             {"name":"txt_time","size":[280,80],"text":{"text":"00:00","size":48,"color":"#F4E9C8","bold":True}}]},
-        button("btn_replay",-130,-200,230,96,"_replayTheGameWithoutPopUp",None,"Play again",size=32),
-        button("btn_toMenu",130,-200,230,96,"_goToMenuWithoutPopUp",None,"Menu",size=32)]}]})
+        button("btn_replay",-130,-200,230,96,"_replayTheGameWithoutPopUp",None,"Play again",size=32,keyword="replay"),
+        button("btn_toMenu",130,-200,230,96,"_goToMenuWithoutPopUp",None,"Menu",size=32,keyword="home")]}]})
 def strip(o):
     if isinstance(o,dict):
         if "button" in o:
