@@ -193,15 +193,28 @@ protected:
         return n;
     }
 
+    // Runs frames until `done` holds, at most `capSeconds` of game time.
+    template <class Pred>
+    bool runUntil(Pred done, double capSeconds = 120) {
+        double start = eng->time();
+        while (!done()) {
+            if (eng->time() - start >= capSeconds) {
+                ADD_FAILURE() << "still waiting after " << capSeconds << " s of game time";
+                return false;
+            }
+            frame();
+        }
+        return true;
+    }
+
     // Starts the computer's turn and runs until it hands the turn back.
     // Returns the seconds the turn took.
-    double playTurn(double capSeconds = 600) {
+    double playTurn(double capSeconds = 120) {
         double start = eng->time();
         ai()._play();
         noteFlights();
-        while (gm().playerNo == 2 && eng->time() - start < capSeconds) frame();
-        EXPECT_EQ(gm().playerNo, 1) << "the computer did not hand the turn back";
-        while (gm().anyCardFlying()) frame();
+        if (!runUntil([&] { return gm().playerNo != 2; }, capSeconds)) return 0;
+        runUntil([&] { return !gm().anyCardFlying(); }, 5);
         return lastTurnEnd_ - start;
     }
 
