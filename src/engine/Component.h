@@ -7,6 +7,14 @@ namespace engine {
 
 class Node;
 
+// A unique address per type, so looking a component up by its exact type
+// needs no RTTI string comparison.
+template <class T>
+const void* typeKey() {
+    static const char key = 0;
+    return &key;
+}
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -22,6 +30,9 @@ public:
     // return nullptr and are then left out of the copy.
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
+    // typeKey of the component's own class, where it is known.
+    virtual const void* exactType() const { return nullptr; }
+
 private:
     friend class Node;
     friend class Engine;
@@ -36,6 +47,7 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    const void* exactType() const override { return typeKey<Derived>(); }
 };
 
 }  // namespace engine

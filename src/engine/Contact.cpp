@@ -22,7 +22,7 @@ void collect(Node& n, std::vector<ContactArea*>& out) {
 void ContactSystem::detect(Node& root) {
     areas_.clear();
     collect(root, areas_);  // tree order
-    std::vector<Pair> current;
+    current_.clear();
     struct Hit {
         ContactArea* other;
         float overlap;
@@ -48,16 +48,16 @@ void ContactSystem::detect(Node& root) {
             return x.overlap != y.overlap ? x.overlap < y.overlap : x.order < y.order;
         });
         for (auto& h : hits) {
-            Pair p{a, h.other};
-            bool wasTouching = std::find(previous_.begin(), previous_.end(), p) != previous_.end();
-            current.push_back(p);
+            std::pair<const void*, const void*> p{a, h.other};
+            bool wasTouching = previous_.count(p) > 0;
+            current_.insert(p);
             if (wasTouching)
                 listener->onContactStay(*h.other);
             else
                 listener->onContactEnter(*h.other);
         }
     }
-    previous_ = std::move(current);
+    std::swap(previous_, current_);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // area they overlap. Within one frame the events of one area are reported in
 // ascending order of overlap (ties in tree order), so the area it covers most
 // comes last.
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Component.h"
@@ -21,7 +23,7 @@ public:
     virtual void onContactStay(ContactArea& other) = 0;
 };
 
-class ContactArea : public CopyableComponent<ContactArea> {
+class ContactArea final : public CopyableComponent<ContactArea> {
 public:
     bool enabled = true;
     bool reportsContacts = false;  // whether this area's owner listens
@@ -36,12 +38,15 @@ public:
     void clear() { previous_.clear(); }
 
 private:
-    struct Pair {
-        const ContactArea* a;
-        const ContactArea* b;
-        friend bool operator==(const Pair&, const Pair&) = default;
+    // Pairs touching in the last frame, as (reporting area, other area).
+    struct PairHash {
+        std::size_t operator()(const std::pair<const void*, const void*>& p) const {
+            auto a = reinterpret_cast<std::uintptr_t>(p.first), b = reinterpret_cast<std::uintptr_t>(p.second);
+            return std::hash<std::uintptr_t>{}(a * 31 + b);
+        }
     };
-    std::vector<Pair> previous_;
+    using PairSet = std::unordered_set<std::pair<const void*, const void*>, PairHash>;
+    PairSet previous_, current_;
     std::vector<ContactArea*> areas_;  // scratch, reused every frame
     std::vector<Rect> rects_;
 };

@@ -1,6 +1,8 @@
 #include "engine/Node.h"
 
+#include "engine/Contact.h"
 #include "engine/Engine.h"
+#include "engine/Ui.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -133,8 +135,23 @@ Rect Node::worldRect() const {
     return Rect{worldPosition(), {size_.x * std::fabs(s.x), size_.y * std::fabs(s.y)}};
 }
 
+namespace {
+template <class T>
+void cacheAs(Component* c, T*& slot) {
+    if (!slot)
+        if (auto* t = dynamic_cast<T*>(c)) slot = t;
+}
+}  // namespace
+
 void Node::attach(std::unique_ptr<Component> c) {
     c->node_ = this;
+    cacheAs(c.get(), image_);
+    cacheAs(c.get(), text_);
+    cacheAs(c.get(), selectable_);
+    cacheAs(c.get(), scroll_);
+    cacheAs(c.get(), clip_);
+    cacheAs(c.get(), contact_);
+    cacheAs(c.get(), contactListener_);
     components_.push_back(std::move(c));
     components_.back()->awake();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -17,6 +18,13 @@ namespace engine {
 
 class Routine;
 using RoutineId = uint64_t;
+class Image;
+class Text;
+class Selectable;
+class ScrollView;
+class ClipChildren;
+class ContactArea;
+class ContactListener;
 
 class Node : public std::enable_shared_from_this<Node> {
 public:
@@ -94,11 +102,26 @@ public:
         attach(std::move(c));
         return raw;
     }
+    // The engine's own kinds are cached at attach time: drawing, input and
+    // contacts ask for them for every node of every frame.
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<T, Image>) return image_;
+        else if constexpr (std::is_same_v<T, Text>) return text_;
+        else if constexpr (std::is_same_v<T, Selectable>) return selectable_;
+        else if constexpr (std::is_same_v<T, ScrollView>) return scroll_;
+        else if constexpr (std::is_same_v<T, ClipChildren>) return clip_;
+        else if constexpr (std::is_same_v<T, ContactArea>) return contact_;
+        else if constexpr (std::is_same_v<T, ContactListener>) return contactListener_;
+        else {
+            for (auto& c : components_)
+                if (c->exactType() == typeKey<T>()) return static_cast<T*>(c.get());
+            if constexpr (!std::is_final_v<T>) {
+                for (auto& c : components_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
+            return nullptr;
+        }
     }
     template <class T>
     T* getInParents() const {
@@ -137,6 +160,13 @@ private:
     std::vector<Ptr> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<RoutineId> routines_;
+    Image* image_ = nullptr;
+    Text* text_ = nullptr;
+    Selectable* selectable_ = nullptr;
+    ScrollView* scroll_ = nullptr;
+    ClipChildren* clip_ = nullptr;
+    ContactArea* contact_ = nullptr;
+    ContactListener* contactListener_ = nullptr;
     Vec2 position_{};
     Vec2 anchor_{0.5f, 0.5f};
     Vec2 size_{100, 100};

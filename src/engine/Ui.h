@@ -13,7 +13,7 @@ namespace engine {
 
 // A picture (by picture id, see Pictures) or, with no picture, a filled
 // rounded rectangle, tinted by `color`.
-class Image : public CopyableComponent<Image> {
+class Image final : public CopyableComponent<Image> {
 public:
     std::string picture;
     Color color = Color::white();
@@ -27,7 +27,7 @@ public:
 enum class Align { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
-class Text : public CopyableComponent<Text> {
+class Text final : public CopyableComponent<Text> {
 public:
     std::string text;
     float fontSize = 32;  // canvas units
@@ -88,7 +88,7 @@ private:
 };
 
 // Children of this node are drawn only inside its rect.
-class ClipChildren : public CopyableComponent<ClipChildren> {};
+class ClipChildren final : public CopyableComponent<ClipChildren> {};
 
 // Vertical scroll view: child 0 is the content, clipped to this node's rect.
 class ScrollView : public Component {

@@ -12,7 +12,7 @@
 
 namespace table {
 
-class Card : public engine::CopyableComponent<Card>, public engine::ContactListener {
+class Card final : public engine::CopyableComponent<Card>, public engine::ContactListener {
 public:
     std::string cardFront;  // picture ids
     std::string cardBack;

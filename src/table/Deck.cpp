@@ -41,6 +41,7 @@ void Deck::SetCards(int player) {
             Card* card = cardOf(copy.get());
             engine::Node* n = node()->addChild(std::move(copy));
             n->setPosition({0, 0});
+            card->setContact(false);  // undealt cards touch nothing; the piles' layouts switch them
             card->playerNo = player;
             card->cardFront = facesOf(suit)[static_cast<std::size_t>(value)];
             card->SetBack();
