@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 
@@ -67,7 +68,16 @@ void AI::_play() {
         engine::log("The computer is already playing this turn.");
         return;
     }
+    blockExtraSlotTops();
     run_ = node()->startRoutine(play());
+}
+
+// The extra-slot layout switches its top cards only every 0.1 s, which would
+// leave them pickable for the first frames of the computer's turn; the hand
+// piles are switched by the turn change itself.
+void AI::blockExtraSlotTops() {
+    for (engine::Node* s : slotsExtra)
+        if (table::Card* top = table::topCard(*s)) top->setInteractable(false);
 }
 
 bool AI::reserveEmptyWasteNot() const { return table::holdsCard(*waste2) && table::isEmpty(*reserve2); }

@@ -65,6 +65,7 @@ private:
     // flying to `destination`, then the pause.
     engine::Routine moveStep(table::Card* x, engine::Node* destination);
     void refillHand();
+    void blockExtraSlotTops();
     bool reserveEmptyWasteNot() const;
     bool ready() const;
 

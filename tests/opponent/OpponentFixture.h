@@ -154,8 +154,8 @@ protected:
         clearBoard();
         for (auto& [name, cards] : piles) lay(name, cards);
         if (kingsElsewhere) {
-            // Black queens only when a king is taken by the case itself.
-            const char* kings[] = {"KD1", "KH1", "KC1", "KS1", "KD", "KH", "KC", "KS", "QC1", "QS1"};
+            // Jacks only when a king is taken by the case itself.
+            const char* kings[] = {"KD1", "KH1", "KC1", "KS1", "KD", "KH", "KC", "KS", "JC1", "JS1"};
             const std::size_t n = std::size(kings);
             std::size_t k = 0;
             for (std::size_t i = 0; i < 8; ++i) {

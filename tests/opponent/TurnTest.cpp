@@ -19,27 +19,41 @@ TEST_F(TurnTest, TheEarlierStepOfTheListMovesFirst) {
         Board board;
         std::string first;
     };
+    // Each board keeps a card in the computer's own piles to the end, so that
+    // the turn ends instead of being won.
     const std::vector<Row> rows = {
-        {"reserve to foundation (1) before board to foundation (2)", {{"reserve2", "2D"}, {"F6", "AD"}, {"X0", "2H"}, {"F0", "AH"}}, "2D2>F6"},
-        {"board to foundation (2) before the fill (3)", {{"X0", "2H"}, {"F0", "AH"}, {"X5", ""}, {"reserve2", "9C"}}, "2H2>F0"},
-        {"the fill (3) before loading the person's reserve (5)", {{"reserve2", "5H"}, {"reserve1", "6H1"}, {"X5", ""}}, "5H2>X5"},
-        {"reserve to a slot by fit (3) before loading the person (5)", {{"reserve2", "5H"}, {"reserve1", "6H1"}, {"X5", "6C"}}, "5H2>X5"},
+        {"reserve to foundation (1) before board to foundation (2)",
+         {{"reserve2", "2D"}, {"F6", "AD"}, {"X0", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, "2D2>F6"},
+        {"board to foundation (2) before the fill (3)",
+         {{"X0", "3S 2H"}, {"F0", "AH"}, {"X5", ""}, {"reserve2", "9C"}, {"hand2", "5C"}}, "2H2>F0"},
+        {"the fill (3) before loading the person's reserve (5)",
+         {{"reserve2", "5H"}, {"reserve1", "6H1"}, {"X5", ""}, {"hand2", "5S 5C"}}, "5H2>X5"},
+        {"reserve to a slot by fit (3) before loading the person (5)",
+         {{"reserve2", "5H"}, {"reserve1", "6H1"}, {"X5", "6C"}, {"hand2", "5S 5C"}}, "5H2>X5"},
         {"waste to foundation (4) before board to the person's reserve (7)",
-         {{"waste2", "2D"}, {"F6", "AD"}, {"hand2", "9C"}, {"reserve1", "5S1"}, {"X0", "4S"}}, "2D2>F6"},
-        {"reserve onto the person's reserve (5) before the person's waste (6)", {{"reserve2", "5H"}, {"reserve1", "6H1"}, {"waste1", "4H1"}}, "5H2>reserve1"},
+         {{"waste2", "2D"}, {"F6", "AD"}, {"hand2", "9C"}, {"reserve1", "5S1"}, {"X0", "5H 4S"}}, "2D2>F6"},
+        {"reserve onto the person's reserve (5) before the person's waste (6)",
+         {{"reserve2", "5H"}, {"reserve1", "6H1"}, {"waste1", "4H1"}, {"hand2", "5C"}}, "5H2>reserve1"},
         {"reserve onto the person's waste (6) before the board onto the person's reserve (7)",
-         {{"reserve2", "5H"}, {"waste1", "4H1"}, {"reserve1", "9S1"}, {"X0", "8S"}}, "5H2>waste1"},
-        {"board onto the person's reserve (7) before the person's waste (8)", {{"reserve1", "9S1"}, {"X0", "8S"}, {"waste1", "4H1"}, {"X1", "5H"}}, "8S2>reserve1"},
-        {"board onto the person's waste (8) before board to board (9)", {{"waste1", "4H1"}, {"X1", "5H"}, {"X2", "8C"}, {"X3", "9D"}}, "5H2>waste1"},
-        {"board to board (9) before hand to foundation (10)", {{"X2", "8C"}, {"X3", "9D"}, {"hand2", "2D"}, {"F6", "AD"}}, "8C2>X3"},
-        {"hand to foundation (10) before the person's reserve (11)", {{"hand2", "2D"}, {"F6", "AD"}, {"reserve1", "3D1"}}, "2D2>F6"},
-        {"hand onto the person's reserve (11) before the person's waste (12)", {{"hand2", "5H"}, {"reserve1", "6H1"}, {"waste1", "4H1"}}, "5H2>reserve1"},
+         {{"reserve2", "5H"}, {"waste1", "4H1"}, {"reserve1", "9S1"}, {"X0", "9D 8S"}, {"hand2", "5C"}}, "5H2>waste1"},
+        {"board onto the person's reserve (7) before the person's waste (8)",
+         {{"reserve1", "9S1"}, {"X0", "9D 8S"}, {"waste1", "4H1"}, {"X1", "6S 5H"}, {"hand2", "5C"}}, "8S2>reserve1"},
+        {"board onto the person's waste (8) before board to board (9)",
+         {{"waste1", "4H1"}, {"X1", "6S 5H"}, {"X2", "8C"}, {"X3", "9D"}, {"hand2", "5S 5C 5D"}}, "5H2>waste1"},
+        {"board to board (9) before hand to foundation (10)",
+         {{"X2", "8C"}, {"X3", "9D"}, {"hand2", "5S 5C 2D"}, {"F6", "AD"}}, "8C2>X3"},
+        {"hand to foundation (10) before the person's reserve (11)",
+         {{"hand2", "5C 2D"}, {"F6", "AD"}, {"reserve1", "3D1"}}, "2D2>F6"},
+        {"hand onto the person's reserve (11) before the person's waste (12)",
+         {{"hand2", "5C 5H"}, {"reserve1", "6H1"}, {"waste1", "4H1"}}, "5H2>reserve1"},
         {"hand onto the person's waste (12) before waste onto the person's reserve (13)",
-         {{"hand2", "5H"}, {"waste1", "4H1"}, {"waste2", "9S"}, {"reserve1", "8S1"}}, "5H2>waste1"},
+         {{"hand2", "5C 5H"}, {"waste1", "4H1"}, {"waste2", "9S"}, {"reserve1", "8S1"}}, "5H2>waste1"},
         {"waste onto the person's reserve (13) before the person's waste (14)",
-         {{"hand2", "KD"}, {"waste2", "9S"}, {"reserve1", "8S1"}, {"waste1", "10S1"}}, "9S2>reserve1"},
-        {"waste onto the person's waste (14) before hand to a slot (15)", {{"waste2", "9S"}, {"waste1", "10S1"}, {"hand2", "4C"}, {"X1", "5H"}}, "9S2>waste1"},
-        {"hand to a slot (15) before waste to a slot (16)", {{"hand2", "4C"}, {"X1", "5H"}, {"waste2", "4S"}}, "4C2>X1"},
+         {{"hand2", "5C"}, {"waste2", "9S"}, {"reserve1", "8S1"}, {"waste1", "10S1"}}, "9S2>reserve1"},
+        {"waste onto the person's waste (14) before hand to a slot (15)",
+         {{"waste2", "9S"}, {"waste1", "10S1"}, {"hand2", "5D 4C"}, {"X1", "6S 5H"}}, "9S2>waste1"},
+        {"hand to a slot (15) before waste to a slot (16)",
+         {{"hand2", "5D 4C"}, {"X1", "6S 5H"}, {"waste2", "4S"}}, "4C2>X1"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.steps);
@@ -61,7 +75,8 @@ TEST_F(TurnTest, TheWasteIsASourceOnlyWhileTheReserveIsEmpty) {
 TEST_F(TurnTest, AReserveCardThatFitsAFoundationIsTheFirstMoveWhateverElseIsPossible) {
     board({{"reserve2", "9S 2D"}, {"F6", "AD"}, {"X0", "2H"}, {"F0", "AH"}, {"hand2", "2C"}, {"F2", "AC"},
            {"X3", "8C"}, {"X4", "9D"}, {"X5", ""}});
-    playTurn();
+    ai()._play();
+    frames(2);
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.front(), "2D2>F6");
 }
@@ -74,13 +89,14 @@ TEST_F(TurnTest, EveryMoveStartsANewPassAndTheTurnEndsMovementTimeAfterAnEmptyPa
     EXPECT_NEAR(emptyTurn, 0.5, 0.1);
 
     // One card up, then a pass that finds nothing: about 1 s longer.
-    board({{"X0", "2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
+    board({{"X0", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
     double oneMoveTurn = playTurn();
     EXPECT_EQ(moves, (std::vector<std::string>{"2H2>F0", "5C2>waste2"}));
     EXPECT_NEAR(oneMoveTurn - emptyTurn, 1.0, 0.1);
 
-    // Two cards in two passes (the second fits only once the first is up).
-    board({{"X0", "2H"}, {"X1", "3H"}, {"F0", "AH"}, {"hand2", "5C"}});
+    // Two cards in two passes: the three lies in a lower slot than the two,
+    // so it fits only in the pass after the two went up.
+    board({{"X0", "4S 3H"}, {"X1", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
     double twoMoveTurn = playTurn();
     EXPECT_EQ(moves, (std::vector<std::string>{"2H2>F0", "3H2>F0", "5C2>waste2"}));
     EXPECT_NEAR(twoMoveTurn - emptyTurn, 2.0, 0.15);
@@ -126,7 +142,7 @@ TEST_F(TurnTest, TheMoveThatEmptiesTheLastPileWinsAtTheEndOfThePassAndTheRoutine
 TEST_F(TurnTest, ATurnWaitsWhileAPanelIsShown) {
     for (engine::Node* panel : {gm().panel_quandel, gm().panel_winner}) {
         SCOPED_TRACE(panel->name());
-        board({{"X0", "2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
+        board({{"X0", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
         panel->setActive(true);
         ai()._play();
         frames(180);
@@ -140,7 +156,7 @@ TEST_F(TurnTest, ATurnWaitsWhileAPanelIsShown) {
 }
 
 TEST_F(TurnTest, APassOfThePersonStartsTheComputerWhichHandsTheTurnBack) {
-    board({{"hand1", "3C1"}, {"reserve2", "2D"}, {"F6", "AD"}}, true);
+    board({{"hand1", "3C1"}, {"reserve2", "2D"}, {"F6", "AD"}, {"hand2", "5C"}}, true);
     gm().playerNo = 1;
     int turn = gm().turnNo;
     gm()._skipTurn(false);
@@ -148,7 +164,7 @@ TEST_F(TurnTest, APassOfThePersonStartsTheComputerWhichHandsTheTurnBack) {
     EXPECT_EQ(gm().playerNo, 2);
     EXPECT_TRUE(ai().playing());
     runUntil([&] { return gm().playerNo != 2; });
-    EXPECT_EQ(moves, (std::vector<std::string>{"3C1>waste1", "2D2>F6"}));
+    EXPECT_EQ(moves, (std::vector<std::string>{"3C1>waste1", "2D2>F6", "5C2>waste2"}));
     EXPECT_EQ(gm().turnNo, turn + 2);
     // The computer's own hand-over does not start it again.
     frames(300);
@@ -157,11 +173,11 @@ TEST_F(TurnTest, APassOfThePersonStartsTheComputerWhichHandsTheTurnBack) {
 }
 
 TEST_F(TurnTest, ASecondStartDuringATurnIsRefused) {
-    board({{"X0", "2H"}, {"F0", "AH"}}, true);
+    board({{"X0", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
     ai()._play();
     ai()._play();
     runUntil([&] { return gm().playerNo != 2; });
-    EXPECT_EQ(moves, (std::vector<std::string>{"2H2>F0"}));
+    EXPECT_EQ(moves, (std::vector<std::string>{"2H2>F0", "5C2>waste2"}));
     EXPECT_NE(std::find(logLines.begin(), logLines.end(), "The computer is already playing this turn."), logLines.end());
 }
 
@@ -175,6 +191,7 @@ TEST_F(TurnTest, ThePersonCanTouchNothingOfTheTableWhileTheComputerPlays) {
     while (gm().playerNo == 2 && frame < 60 * 600) {
         this->frame();
         ++frame;
+        if (gm().playerNo != 2) break;
         for (auto* deck : {gm().deckPlayer1, gm().deckPlayer2})
             for (table::Card* c : deck->cards)
                 if (c->interactable()) touchable.push_back("frame " + std::to_string(frame) + ": " + opponent_test::cardName(*c));
@@ -184,7 +201,9 @@ TEST_F(TurnTest, ThePersonCanTouchNothingOfTheTableWhileTheComputerPlays) {
     }
     EXPECT_EQ(gm().playerNo, 1);
     EXPECT_GT(frame, 1);
-    EXPECT_TRUE(touchable.empty()) << touchable.size() << " touchable, first: " << touchable.front();
+    std::string all;
+    for (auto& t : touchable) all += t + "\n";
+    EXPECT_TRUE(touchable.empty()) << all;
 }
 
 class DuelTurnTest : public OpponentFixture {
@@ -195,6 +214,7 @@ protected:
 TEST_F(DuelTurnTest, PlayerTwoOfADuelIsNeverPlayedByTheComputer) {
     ASSERT_FALSE(gm().isSolo);
     gm()._skipTurn(false);
+    frames(10);  // the person's hand card lands on the waste
     moves.clear();
     frames(300);
     EXPECT_EQ(gm().playerNo, 2);
