@@ -97,29 +97,29 @@ TweenId Engine::tween(Node& node, TweenProperty prop, Vec2 target, double durati
 void Engine::scheduleDestroy(Node::Ptr node) { toDestroy_.push_back(std::move(node)); }
 
 namespace {
-void collectComponents(Node& n, std::vector<std::pair<Node::Handle, Component*>>& out) {
+void collectComponents(Node& n, std::vector<std::pair<Node*, Component*>>& out) {
     if (!n.activeSelf() || n.destroyPending()) return;
-    for (auto& c : n.components()) out.emplace_back(n.handle(), c.get());
+    for (auto& c : n.components()) out.emplace_back(&n, c.get());
     for (auto& child : n.children()) collectComponents(*child, out);
 }
 }  // namespace
 
 void Engine::runComponents() {
     // Snapshot first: hooks move nodes between parents while we iterate.
-    std::vector<std::pair<Node::Handle, Component*>> list;
-    list.reserve(256);
+    // Raw pointers are safe for the frame: nodes leave only through the
+    // deferred destruction at its end.
+    auto& list = componentScratch_;
+    list.clear();
     collectComponents(*canvas_, list);
-    for (auto& [handle, comp] : list) {
-        auto n = handle.lock();
-        if (!n || n->destroyPending() || !n->activeInHierarchy()) continue;
+    for (auto& [n, comp] : list) {
+        if (n->destroyPending() || !n->activeInHierarchy()) continue;
         if (!comp->started_) {
             comp->started_ = true;
             comp->start();
         }
     }
-    for (auto& [handle, comp] : list) {
-        auto n = handle.lock();
-        if (!n || n->destroyPending() || !n->activeInHierarchy() || !comp->started_) continue;
+    for (auto& [n, comp] : list) {
+        if (n->destroyPending() || !n->activeInHierarchy() || !comp->started_) continue;
         comp->update();
     }
 }

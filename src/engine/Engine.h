@@ -142,6 +142,7 @@ private:
     int sceneIndex_ = -1;
     int pendingScene_ = -1;
     std::vector<Node::Ptr> toDestroy_;
+    std::vector<std::pair<Node*, Component*>> componentScratch_;
 
     double time_ = 0;
     double sceneStart_ = 0;
