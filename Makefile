@@ -32,3 +32,33 @@ bench: deps $(RELEASE)/CMakeCache.txt
 
 clean:
 	rm -rf build
+
+# ---- The browser build (web/): the same game compiled to wasm -------------
+# `make web` installs the web toolchain when missing (scripts/install-web-deps)
+# and builds build-web/index.html with its .js, .wasm and .data; `make
+# web-serve` serves it on 127.0.0.1; `make web-test` plays it by touch in
+# headless Chromium; `make web-measure` prints its sizes and load time.
+WEB_OUT := build-web
+WEB_TREE := build-web-obj
+WEB_PORT ?= 8080
+
+.PHONY: web-deps web web-serve web-test web-measure
+
+web-deps:
+	@scripts/install-web-deps
+
+web: web-deps
+	@bash -c 'set -e; . scripts/web/env.sh; \
+	  if [ ! -f $(WEB_TREE)/CMakeCache.txt ]; then \
+	    emcmake cmake -S web -B $(WEB_TREE) -G Ninja -DCMAKE_FIND_ROOT_PATH="$$WEB_PREFIX" \
+	      -DQUANDEL_WEB_OUT="$(CURDIR)/$(WEB_OUT)" >/dev/null; fi; \
+	  cmake --build $(WEB_TREE) -j $(JOBS)'
+
+web-serve: web
+	node web/test/StaticServer.js $(WEB_OUT) $(WEB_PORT)
+
+web-test: web
+	node web/test/play.js $(WEB_OUT)
+
+web-measure: web
+	node web/test/measure.js $(WEB_OUT)

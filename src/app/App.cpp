@@ -17,6 +17,11 @@
 #include "engine/store/KeyValueStore.h"
 #include "screens/Screens.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/WebMain.h"
+#include "engine/http/FetchHttpClient.h"
+#endif
+
 #ifndef QUANDEL_VERSION
 #define QUANDEL_VERSION "0"
 #endif
@@ -93,8 +98,14 @@ int run(int argc, char** argv) {
         services.clock = std::make_unique<engine::RealClock>();
     std::vector<std::string> languages = platform->preferredLanguages();
     services.platform = std::move(platform);
+#ifndef __EMSCRIPTEN__
     services.store = std::make_unique<engine::KeyValueStore>(dataDir / "quandel.db");
     services.http = engine::makeCurlHttpClient();
+#else  // no threads in the browser: the store writes at the end of each frame
+    services.store = std::make_unique<engine::KeyValueStore>(dataDir / "quandel.db",
+                                                             engine::KeyValueStore::WriterMode::SameThread);
+    services.http = engine::makeFetchHttpClient();
+#endif
     if (opts.seed) {
         services.seed = *opts.seed;
         services.seeded = true;
@@ -122,6 +133,9 @@ int run(int argc, char** argv) {
             runFrame();
             return 0;
         }
+#ifdef __EMSCRIPTEN__
+        runInBrowser(eng);  // does not return: the browser calls each frame
+#endif
         while (!eng.quitRequested()) runFrame();
     } catch (const engine::LayoutError& e) {
         std::cerr << "quandel: layout error: " << e.what() << std::endl;

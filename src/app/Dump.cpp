@@ -1,6 +1,8 @@
 #include "app/Dump.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -36,10 +38,19 @@ void dumpNode(engine::Engine& eng, const engine::Node& n, const std::string& pat
 
 // 0.1f prints as 0.1, not as the double nearest to the float.
 double shortestDouble(float f) {
+#ifndef __EMSCRIPTEN__
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     if (ec != std::errc()) return static_cast<double>(f);
     return std::stod(std::string(buf, end));
+#else  // emscripten's libc++ has no floating-point to_chars: the fewest digits that read back as f
+    char buf[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return std::strtod(buf, nullptr);
+#endif
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ public:
     // One command; throws ScriptError.
     void execute(const std::string& line);
 
+    // What `tap TARGET` and `drag FROM TO` aim at; throw ScriptError.
+    engine::Node* findTarget(const std::string& target);
+    engine::Node* dragPoint(const std::string& pile);
+
 private:
     void frames(long n);
     void waitSeconds(double s);
@@ -34,8 +38,6 @@ private:
     void press(float x, float y);
     void move(float x, float y);
     void release();
-    engine::Node* findTarget(const std::string& target);
-    engine::Node* dragPoint(const std::string& pile);
 
     engine::Engine& engine_;
     std::function<void()> runFrame_;

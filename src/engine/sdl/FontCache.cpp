@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -40,11 +39,16 @@ const std::string* FontCache::fontData(bool bold) {
     if (!tried_[i]) {
         tried_[i] = true;
         std::string path = (dir_.empty() ? std::string(".") : dir_) + "/" + kFontFiles[i];
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        data_[i] = bytes.str();
-        if (!in || data_[i].empty()) log("cannot read font " + path + "; text will not be drawn");
+        // One read of the whole file: copying it through a stream buffer goes
+        // character by character, which costs a third of a second in the browser.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+        if (size > 0) {
+            data_[i].resize(std::size_t(size));
+            in.seekg(0);
+            if (!in.read(data_[i].data(), size)) data_[i].clear();
+        }
+        if (data_[i].empty()) log("cannot read font " + path + "; text will not be drawn");
     }
     return data_[i].empty() ? nullptr : &data_[i];
 }

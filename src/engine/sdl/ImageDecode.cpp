@@ -1,8 +1,10 @@
 #include "engine/sdl/ImageDecode.h"
 
-#include <SDL_image.h>
-
 #include <climits>
+
+#ifndef __EMSCRIPTEN__
+
+#include <SDL_image.h>
 
 namespace engine {
 
@@ -15,4 +17,80 @@ SurfacePtr decodeImageBytes(const std::string& bytes) {
 
 SurfacePtr loadImageFile(const std::filesystem::path& file) { return SurfacePtr(IMG_Load(file.string().c_str())); }
 
+bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
+    return IMG_SavePNG(surface, file.string().c_str()) == 0;
+}
+
 }  // namespace engine
+
+#else  // the browser: stb_image for the PNG and JPEG the game meets
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#define STBIW_ONLY_PNG
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+SurfacePtr decodeImageBytes(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
+                                            &channels, 4);
+    if (!pixels) {
+        SDL_SetError("cannot decode image: %s", stbi_failure_reason());
+        return nullptr;
+    }
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (s) {
+        for (int y = 0; y < h; ++y)
+            SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, pixels + std::size_t(y) * w * 4, std::size_t(w) * 4);
+    }
+    stbi_image_free(pixels);
+    return s;
+}
+
+SurfacePtr loadImageFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        SDL_SetError("cannot read %s", file.string().c_str());
+        return nullptr;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeImageBytes(bytes);
+}
+
+bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return false;
+    std::string png;
+    auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), std::size_t(size)); };
+    if (!stbi_write_png_to_func(append, &png, rgba->w, rgba->h, 4, rgba->pixels, rgba->pitch)) {
+        SDL_SetError("cannot encode PNG");
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out.write(png.data(), std::streamsize(png.size()))) {
+        SDL_SetError("cannot write %s", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
+
+#endif

@@ -1,5 +1,6 @@
 #pragma once
-// Image files and downloaded image bytes through SDL_image. Garbage,
+// Image files and downloaded image bytes: through SDL_image on the desktop,
+// through stb_image in the browser build (which has no SDL_image). Garbage,
 // truncated and empty input give nullptr, never a crash.
 #include <filesystem>
 #include <string>
@@ -10,5 +11,7 @@ namespace engine {
 
 SurfacePtr decodeImageBytes(const std::string& bytes);
 SurfacePtr loadImageFile(const std::filesystem::path& file);
+// Writes `surface` as a PNG file; false on failure, with SDL_GetError() set.
+bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file);
 
 }  // namespace engine

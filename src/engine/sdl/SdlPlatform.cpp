@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/sdl/BrowserServices.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/FrameDrawer.h"
 #include "engine/sdl/ImageDecode.h"
@@ -36,7 +36,13 @@ constexpr const char* kNoDisplay = "quandel: no display found (set DISPLAY, or r
 // Auto's choice. Measured under Xvfb (Mesa's llvmpipe behind OpenGL): the
 // software renderer shows the first frame sooner and with far less memory,
 // since it never loads the GL driver.
+#ifndef __EMSCRIPTEN__
 constexpr SdlOptions::Renderer kFasterRenderer = SdlOptions::Renderer::Software;
+#else
+// In the browser the accelerated renderer is WebGL; the software one would
+// copy every frame through a 2D canvas.
+constexpr SdlOptions::Renderer kFasterRenderer = SdlOptions::Renderer::Accelerated;
+#endif
 
 using Renderer = SdlOptions::Renderer;
 
@@ -334,8 +340,11 @@ bool SdlPlatform::screenshot(const std::string& file, const DrawList& frame, con
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot.get(), file.c_str()) == 0;
+              savePngFile(shot.get(), file);
     if (!ok) log("cannot write screenshot " + file + ": " + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    if (ok) browserKeepShot(file);
+#endif
     // Offscreen, the surface now holds this frame; a window shows it only
     // after a present, so redraw there next time.
     if (options_.headless)
@@ -365,7 +374,9 @@ void SdlPlatform::setResolution(Resolution r, bool fullscreen) {
         if (fullscreen_ && SDL_SetWindowFullscreen(window_.get(), 0) != 0)
             log(std::string("cannot leave full screen: ") + SDL_GetError());
         fullscreen_ = false;
+#ifndef __EMSCRIPTEN__  // in the browser the page sizes the canvas to the window
         setWindowedSize(r);
+#endif
     }
     dirty_ = true;
 }
@@ -396,7 +407,11 @@ bool SdlPlatform::openAddress(const std::string& url) {
         log("open address (headless): " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    return browserOpenAddress(url);
+#else
     return launchAddressOpener(url);
+#endif
 }
 
 bool SdlPlatform::setClipboardText(const std::string& text) {
@@ -404,6 +419,9 @@ bool SdlPlatform::setClipboardText(const std::string& text) {
         clipboard_ = text;
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    return browserCopyOrShare(text);
+#endif
     if (SDL_SetClipboardText(text.c_str()) == 0) return true;
     log(std::string("cannot set the clipboard: ") + SDL_GetError());
     return false;

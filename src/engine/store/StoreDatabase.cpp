@@ -101,14 +101,25 @@ Check checkIntegrity(sqlite3* db) {
 // state. NORMAL syncs only at checkpoints: a power cut may lose the last
 // commits but never tears one, and a killed process loses nothing the OS
 // already holds.
+#ifndef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kJournalName = "WAL";
+#else
+// In the browser the file lives in memory and the page copies the data
+// folder to IndexedDB between frames: a rollback journal leaves the main file
+// whole after every commit, with no WAL or shared-memory file to copy along.
+constexpr const char* kJournalMode = "delete";
+constexpr const char* kJournalName = "a rollback journal";
+#endif
+
 Check setJournal(sqlite3* db, const fs::path& file) {
     std::string mode;
-    Check failure = forEachRow(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) {
+    Check failure = forEachRow(db, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), [&](sqlite3_stmt* row) {
         mode = columnText(row, 0);
         return Check{};
     });
     if (failure) return failure;
-    if (mode != "wal") log("store: " + file.string() + " could not switch to WAL, using journal mode " + mode);
+    if (mode != kJournalMode) log("store: " + file.string() + " could not switch to " + kJournalName + ", using journal mode " + mode);
     return execute(db, "PRAGMA synchronous=NORMAL");
 }
 

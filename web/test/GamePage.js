@@ -1,0 +1,126 @@
+// Headless Chromium (Debian's, driven by puppeteer-core) showing the browser
+// build as a phone does, and the few things the tests do with the game:
+// read its dump, find an object or a pile on the canvas, and tap or drag
+// there with real touch events.
+'use strict';
+const path = require('path');
+
+const depsNode = process.env.QUANDEL_WEB_NODE ||
+  path.resolve(__dirname, '../../build-web-deps/node/node_modules');
+const puppeteer = require(path.join(depsNode, 'puppeteer-core'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+function launch(profile) {
+  const args = ['--headless', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio',
+                `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: false, args, protocolTimeout: 120000 });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+class GamePage {
+  // Opens `url` in a phone viewport; `args` go to the game's command line.
+  static async open(browser, url, { args = [], viewport = PHONE, log = [] } = {}) {
+    const page = await browser.newPage();
+    page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`pageerror: ${e.stack || e.message}`));
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument((a) => { window.quandelArguments = a; }, args);
+    const game = new GamePage(page, log);
+    await game.load(url);
+    return game;
+  }
+
+  constructor(page, log) {
+    this.page = page;
+    this.log = log;
+  }
+
+  async load(url) {
+    await this.page.goto(url, { waitUntil: 'load' });
+    await this.firstFrame();
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: 'load' });
+    await this.firstFrame();
+  }
+
+  async firstFrame() {
+    await this.page.waitForFunction(() => window.quandelFirstFrameMs || document.querySelector('#loading.failed'),
+                                    { timeout: 60000 });
+    const failed = await this.page.evaluate(() => document.querySelector('#loading.failed') &&
+                                            document.getElementById('loading-text').textContent);
+    if (failed) throw new Error(failed);
+  }
+
+  async call(fn, arg) {
+    const text = await this.page.evaluate((f, a) => Module.UTF8ToString(a === undefined ? Module[f]() :
+      Module.ccall(f.slice(1), 'number', ['string'], [a])), fn, arg);
+    return JSON.parse(text);
+  }
+
+  dump() { return this.call('_quandel_dump'); }
+  prefs() { return this.call('_quandel_prefs'); }
+
+  // Where `target` (an object name, a path, @handler, or pile:NAME) is, in
+  // the page's CSS pixels.
+  async locate(target) {
+    const at = await this.call('_quandel_locate', target);
+    if (at.error) throw new Error(`locate ${target}: ${at.error}`);
+    const box = await this.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    return { x: box.left + at.x * box.width / at.width, y: box.top + at.y * box.height / at.height };
+  }
+
+  async tap(target) {
+    const p = await this.locate(target);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // Presses the top card of pile `from`, moves the finger in steps onto pile
+  // `to` and lifts it, one animation frame per step; `beforeLift` runs while
+  // the finger still holds the card over `to`.
+  async drag(from, to, { steps = 8, beforeLift = null } = {}) {
+    const a = await this.locate(`pile:${from}`);
+    const b = await this.locate(`pile:${to}`);
+    const frame = () => this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    await this.page.touchscreen.touchStart(a.x, a.y);
+    await frame();
+    for (let i = 1; i <= steps; i++) {
+      await this.page.touchscreen.touchMove(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
+      await frame();
+    }
+    if (beforeLift) await beforeLift();
+    await this.page.touchscreen.touchEnd();
+  }
+
+  // Polls the dump until `ok(dump)` holds; returns that dump.
+  async until(ok, what, timeoutMs = 20000) {
+    const end = Date.now() + timeoutMs;
+    let d;
+    while (Date.now() < end) {
+      d = await this.dump();
+      if (ok(d)) return d;
+      await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what}; scene ${d && d.scene}`);
+  }
+
+  // Resolves once IndexedDB holds everything the game has written.
+  async saved(timeoutMs = 10000) {
+    await this.page.waitForFunction(() => Module.dataSaved(), { timeout: timeoutMs, polling: 50 });
+  }
+
+  async screenshot(file) {
+    await this.page.screenshot({ path: file });
+  }
+}
+
+module.exports = { GamePage, launch, sleep, PHONE };

@@ -1,0 +1,77 @@
+// `make web-measure`: the browser build's download and start-up.
+//   - sizes of the page's files, raw and gzip-compressed (levels 6 and 9);
+//   - what the page transfers when served gzip-compressed, as Chromium counts it;
+//   - time from navigation to the first frame the game draws, in headless
+//     Chromium with a 390 x 844 phone viewport and an empty profile each time
+//     (so nothing comes from a cache), median of 5 loads.
+// Usage: node measure.js DIR [LOADS]
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { GamePage, launch } = require('./GamePage');
+const { serve } = require('./StaticServer');
+
+const dir = path.resolve(process.argv[2] || 'build-web');
+const loads = Number(process.argv[3] || 5);
+const MiB = 1024 * 1024;
+const mib = (n) => `${(n / MiB).toFixed(2)} MiB`;
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+function fileSizes() {
+  const names = fs.readdirSync(dir).filter((n) => /\.(html|js|wasm|data|svg)$/.test(n));
+  return names.map((name) => {
+    const body = fs.readFileSync(path.join(dir, name));
+    return { name, raw: body.length, gzip6: zlib.gzipSync(body, { level: 6 }).length,
+             gzip9: zlib.gzipSync(body, { level: 9 }).length };
+  });
+}
+
+// One load on a fresh profile: the bytes that came over the wire and the
+// time of the first drawn frame.
+async function load(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quandel-measure-'));
+  const browser = await launch(profile);
+  try {
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    let transferred = 0;
+    cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.evaluateOnNewDocument(() => { window.quandelArguments = ['--offline']; });
+    const game = new GamePage(page, []);
+    await game.load(url);
+    const firstFrameMs = await page.evaluate(() => window.quandelFirstFrameMs);
+    return { firstFrameMs, transferred };
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const sizes = fileSizes();
+  const total = sizes.reduce((t, f) => ({ raw: t.raw + f.raw, gzip6: t.gzip6 + f.gzip6, gzip9: t.gzip9 + f.gzip9 }),
+                             { raw: 0, gzip6: 0, gzip9: 0 });
+  console.log('file                raw          gzip -6      gzip -9');
+  for (const f of [...sizes, { name: 'total', ...total }])
+    console.log(`${f.name.padEnd(14)} ${mib(f.raw).padStart(11)}  ${mib(f.gzip6).padStart(11)}  ${mib(f.gzip9).padStart(11)}`);
+
+  const server = await serve(dir, { gzip: true });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const runs = [];
+  try {
+    for (let i = 0; i < loads; i++) runs.push(await load(url));
+  } finally {
+    server.close();
+  }
+  const frames = runs.map((r) => r.firstFrameMs);
+  console.log(`page transfer, gzip-compressed: ${mib(median(runs.map((r) => r.transferred)))} ` +
+              `(goal under 3 MiB)`);
+  console.log(`first frame after navigation: median ${median(frames).toFixed(0)} ms of ${loads} ` +
+              `(${frames.map((f) => f.toFixed(0)).join(', ')} ms; goal under 1500 ms)`);
+}
+
+main().catch((e) => { console.error(`web-measure: ${e.stack || e}`); process.exit(1); });

@@ -1,0 +1,260 @@
+// `make web-test`: the browser build played by touch in headless Chromium
+// with a 390 x 844 phone viewport. It opens the menu (the carousel fed from
+// a second loopback origin, through fetch and CORS), starts a solo game,
+// drags a card by touch onto a pile that takes it and onto one that refuses
+// it, shares from the side menu, then reloads the page and finds the same
+// game again. Screenshots of each step go to DIR/test-shots/.
+// Usage: node play.js DIR   (DIR holds index.html)
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { GamePage, launch, sleep } = require('./GamePage');
+const { serve } = require('./StaticServer');
+
+const dir = path.resolve(process.argv[2] || 'build-web');
+const shots = path.join(dir, 'test-shots');
+
+// ---- a feed of three apps with their icons, on its own origin ------------
+
+function png(side, rgb) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => { let c = ~0; for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8); return (~c) >>> 0; };
+  const chunk = (kind, data) => {
+    const body = Buffer.concat([Buffer.from(kind), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0); header.writeUInt32BE(side, 4); header[8] = 8; header[9] = 2;
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array(side).fill(rgb).flat())]);
+  return Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'binary'), chunk('IHDR', header),
+                        chunk('IDAT', zlib.deflateSync(Buffer.concat(Array(side).fill(row)))), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const FEED_APPS = ['Webtest Alpha', 'Webtest Bravo', 'Webtest Charlie', 'Webtest Delta', 'Webtest Echo', 'Webtest Foxtrot'];
+
+function feedRoutes(hits) {
+  const keys = ['description', 'bundleIdI', 'productId', 'iconiOS', 'downloadiOS', 'mac', 'windows', 'steam',
+                'playonline', 'gamesroom', 'points'];
+  const entries = FEED_APPS.map((name, i) => Object.assign(Object.fromEntries(keys.map((k) => [k, ''])), {
+    name, rank: '1', bundleIdA: `com.example.webtest${i}`, iconAndroid: `webtest${i}.png` }));
+  const send = (type, body) => (req, res) => {
+    hits[req.url] = (hits[req.url] || 0) + 1;
+    res.writeHead(200, { 'Content-Type': type, 'Access-Control-Allow-Origin': '*' });
+    res.end(body);
+  };
+  const routes = { '/Carousel/ranking.json': send('application/json', JSON.stringify({ EN: entries, FR: entries })) };
+  entries.forEach((e, i) => { routes[`/Carousel/icons/${e.iconAndroid}`] = send('image/png', png(96, [60 * i, 120, 200])); });
+  return routes;
+}
+
+// ---- the game's rules, as far as the test needs them ----------------------
+
+const red = (card) => card.suit < 2;
+// slotsAces[i] is the foundation of this suit and owner (table/FoundationAssignment.h).
+const FOUNDATION_SUITS = [1, 1, 2, 2, 3, 3, 0, 0];
+const FOUNDATION_OWNERS = [2, 1, 2, 1, 2, 1, 2, 1];
+
+// The piles the top of player 1's reserve may go to, and ones that refuse it.
+function reserveMoves(game) {
+  const top = game.piles.reserve1[game.piles.reserve1.length - 1];
+  const legal = [], refused = [];
+  game.slotsExtra.forEach((name) => {
+    const pile = game.piles[name];
+    if (!pile.length) return;
+    const k = pile[pile.length - 1];
+    (red(k) !== red(top) && k.value === top.value + 1 ? legal : refused).push(name);
+  });
+  if (top.value === 0) {
+    const home = FOUNDATION_SUITS.findIndex((s, i) => s === top.suit && FOUNDATION_OWNERS[i] === 1);
+    legal.unshift(game.slotsAces[home]);
+  }
+  return { top, legal, refused };
+}
+
+const board = (game) => JSON.stringify([game.playerNo, game.turnNo,
+  Object.entries(game.piles).map(([n, cards]) => [n, cards.map((c) => [c.value, c.suit, c.owner, c.up])])]);
+
+// The table once nothing has moved for a second: the deal and the computer's
+// turn move cards one after another, with moments when none is in the air.
+async function stableTable(game, what, { playerOne = false, timeoutMs = 120000 } = {}) {
+  let last = null, since = 0;
+  return game.until((d) => {
+    const still = d.scene === 'gameScene' && d.game && !d.game.flying.length && d.game.held === null &&
+                  (!playerOne || d.game.playerNo === 1);
+    const now = still ? board(d.game) : null;
+    if (now !== last) { last = now; since = Date.now(); }
+    return still && Date.now() - since >= 1000;
+  }, what, timeoutMs);
+}
+
+// Player 1 to play, with a card on the reserve that some pile takes: when
+// the deal has none, the side menu's Restart deals again.
+async function dealWithLegalMove(game) {
+  for (let attempt = 1; attempt <= 12; attempt++) {
+    const d = await stableTable(game, 'the deal');
+    if (d.game.playerNo === 1 && d.game.piles.reserve1.length && reserveMoves(d.game).legal.length)
+      return { d, attempt };
+    await game.tap('@_showSideMenu');
+    await sleep(400);
+    await game.tap('@_replayTheGame');
+    await sleep(400);
+    await game.tap('btn_txt_yes');
+    await sleep(500);
+  }
+  throw new Error('twelve deals without a legal move for the reserve top');
+}
+
+// ---- the run ----------------------------------------------------------------
+
+async function main() {
+  fs.mkdirSync(shots, { recursive: true });
+  const hits = {};
+  const site = await serve(dir);
+  const feed = await serve(dir, { routes: feedRoutes(hits) });
+  const url = `http://127.0.0.1:${site.address().port}/`;
+  const feedBase = `http://127.0.0.1:${feed.address().port}/Carousel/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quandel-web-test-'));
+  const log = [];
+  const failures = [];
+  let step = 0;
+  const check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok) failures.push(what);
+    return ok;
+  };
+  let browser;
+  try {
+    browser = await launch(profile);
+    await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write']);
+    const args = ['--lang', 'en', '--feed-url', `${feedBase}ranking.json`, '--icon-base-url', `${feedBase}icons/`];
+    const game = await GamePage.open(browser, url, { args, log });
+    const shot = async (name) => {
+      const file = path.join(shots, `${String(++step).padStart(2, '0')}-${name}.png`);
+      await game.screenshot(file);
+      console.log(`     screenshot ${path.relative(process.cwd(), file)}`);
+    };
+
+    // The page itself.
+    const page = await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const style = getComputedStyle(canvas);
+      const r = canvas.getBoundingClientRect();
+      return { title: document.title, icon: !!document.querySelector('link[rel=icon]'),
+               scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight,
+               w: innerWidth, h: innerHeight, canvas: [r.width, r.height], buffer: [canvas.width, canvas.height],
+               select: style.userSelect || style.webkitUserSelect, touch: style.touchAction,
+               loading: !!document.getElementById('loading') };
+    });
+    check(page.title === 'Quandel' && page.icon, `page has the title and an icon (${page.title})`);
+    check(page.scrollW <= page.w && page.scrollH <= page.h, `no scrolling (${page.scrollW}x${page.scrollH} in ${page.w}x${page.h})`);
+    check(page.canvas[0] === 390 && page.canvas[1] === 844 && page.buffer[0] === 390 && page.buffer[1] === 844,
+          `canvas fills the viewport (css ${page.canvas}, pixels ${page.buffer})`);
+    check(page.select === 'none' && page.touch === 'none', `no selection or browser gestures on the canvas (${page.select}, ${page.touch})`);
+    check(!page.loading, 'loading indicator gone after the first frame');
+
+    // The menu, with the carousel fed over fetch from the other origin.
+    let d = await game.until((x) => x.scene === 'menuScene' && x.objects.btn_play && x.objects.btn_play.visible, 'the menu');
+    const carousel = () => Object.entries(d.objects).filter(([p, o]) => p.startsWith('carousel/') && o.text).map(([, o]) => o.text);
+    d = await game.until((x) => { d = x; return FEED_APPS.some((n) => carousel().join('|').includes(n)); }, 'the feed in the carousel', 15000)
+      .catch(() => d);
+    check(FEED_APPS.some((n) => carousel().join('|').includes(n)),
+          `carousel shows the loopback feed's apps (${carousel().join(', ')})`);
+    check(Object.keys(hits).some((u) => u.includes('/icons/')), `icons downloaded (${Object.keys(hits).join(' ')})`);
+    await sleep(300);
+    await shot('menu');
+
+    // Play, then solo.
+    await game.tap('btn_play');
+    await game.until((x) => x.objects.newGame && x.objects.newGame.visible && x.objects['newGame/img_newGameBox/btn_solo'], 'the new-game popup');
+    await sleep(400);
+    await shot('new-game');
+    await game.tap('btn_solo');
+    const dealt = await dealWithLegalMove(game);
+    d = dealt.d;
+    check(d.game.isSolo === true, `a solo game is on the table (deal ${dealt.attempt})`);
+    await shot('deal');
+
+    // A legal drag by touch.
+    let moves = reserveMoves(d.game);
+    const before = d.game;
+    const to = moves.legal[0];
+    await game.drag('reserve1', to);
+    d = await stableTable(game, 'the legal card to land');
+    check(d.game.piles[to].length === before.piles[to].length + 1 &&
+          d.game.piles.reserve1.length === before.piles.reserve1.length - 1, `reserve top dragged onto ${to} stays there`);
+    await shot('legal-move');
+
+    // A refused drag: the card flies back.
+    moves = reserveMoves(d.game);
+    if (check(moves.refused.length > 0, 'a pile that refuses the reserve top')) {
+      const to = moves.refused[0];
+      const pileBefore = d.game.piles[to].length, reserveBefore = d.game.piles.reserve1.length;
+      await game.drag('reserve1', to, { beforeLift: async () => {
+        const held = await game.dump();
+        check(held.game.held !== null, `the finger holds the card over ${to}`);
+        await shot('refused-move-held');
+      } });
+      d = await stableTable(game, 'the refused card to fly back');
+      check(d.game.piles[to].length === pileBefore && d.game.piles.reserve1.length === reserveBefore,
+            `${to} refuses it and the card is back on the reserve`);
+      await shot('refused-move');
+    }
+
+    // Share from the side menu: the share sheet, or a download and the clipboard.
+    d = await stableTable(game, "player 1's turn", { playerOne: true });
+    await game.page.evaluate(() => {
+      window.quandelShares = [];
+      window.addEventListener('quandel-share', (e) => window.quandelShares.push(e.detail));
+    });
+    await game.tap('@_showSideMenu');
+    await sleep(400);
+    await game.tap('@_share');
+    await game.page.waitForFunction(() => window.quandelShares.length > 0, { timeout: 10000 }).catch(() => {});
+    const shared = await game.page.evaluate(() => window.quandelShares[0] || null);
+    check(shared && /^Quandel-.*\.png$/.test(shared.name) && shared.bytes > 1000,
+          `share hands over the screenshot (${shared ? `${shared.via} ${shared.name}, ${shared.bytes} bytes` : 'nothing'})`);
+    const clipboard = await game.page.evaluate(() => navigator.clipboard.readText().catch((e) => `error: ${e}`));
+    check(shared && clipboard === shared.text && clipboard.length > 0, `share text on the clipboard (${JSON.stringify(clipboard.slice(0, 60))})`);
+    await sleep(300);
+    await shot('share');
+    d = await game.dump();
+    const saved = board(d.game);
+
+    // Reload: the same game comes back through Play and Solo.
+    await game.saved();
+    await game.reload();
+    await game.until((x) => x.scene === 'menuScene' && x.objects.btn_play && x.objects.btn_play.visible, 'the menu after reloading');
+    await game.tap('btn_play');
+    await game.until((x) => x.objects.newGame && x.objects.newGame.visible, 'the new-game popup after reloading');
+    await sleep(400);
+    await game.tap('btn_solo');
+    d = await stableTable(game, 'the table after reloading');
+    await shot('resumed');
+    check(board(d.game) === saved, 'after reloading the page, Solo brings back the same game');
+  } catch (e) {
+    failures.push(String(e.stack || e));
+    console.log(`FAIL ${e.stack || e}`);
+  } finally {
+    if (browser) await browser.close();
+    site.close();
+    feed.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  const errors = log.filter((l) => l.startsWith('pageerror'));
+  if (errors.length) failures.push(...errors);
+  if (failures.length) console.log(`page log (last 40 lines):\n  ${log.slice(-40).join('\n  ')}`);
+  console.log(`web-test: ${failures.length ? `${failures.length} failed` : 'all passed'}; screenshots in ${shots}`);
+  process.exit(failures.length ? 1 : 0);
+}
+
+main();
