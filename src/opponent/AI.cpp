@@ -68,16 +68,24 @@ void AI::_play() {
         engine::log("The computer is already playing this turn.");
         return;
     }
-    blockExtraSlotTops();
+    blockComputerSideTops();
     run_ = node()->startRoutine(play());
 }
 
-// The extra-slot layout switches its top cards only every 0.1 s, which would
-// leave them pickable for the first frames of the computer's turn; the hand
-// piles are switched by the turn change itself.
-void AI::blockExtraSlotTops() {
+// While the computer plays the person may touch none of the table's cards.
+// The person's piles are kept blocked by the table itself; two gaps remain,
+// closed here: the extra-slot layout switches its top cards only every
+// 0.1 s, and the hand refill of the player on turn makes the computer's new
+// hand top pickable.
+void AI::update() {
+    if (playing()) blockComputerSideTops();
+}
+
+void AI::blockComputerSideTops() {
     for (engine::Node* s : slotsExtra)
         if (table::Card* top = table::topCard(*s)) top->setInteractable(false);
+    for (engine::Node* p : {hand2, waste2, reserve2})
+        if (table::Card* top = table::topCard(*p)) top->setInteractable(false);
 }
 
 bool AI::reserveEmptyWasteNot() const { return table::holdsCard(*waste2) && table::isEmpty(*reserve2); }

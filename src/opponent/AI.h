@@ -37,6 +37,7 @@ public:
     // Set-up, second step: copies the foundations and extra slots once the
     // table has filled its arrays.
     void start() override;
+    void update() override;
     void onDestroy() override;
     void copyBoardArrays();
 
@@ -65,7 +66,7 @@ private:
     // flying to `destination`, then the pause.
     engine::Routine moveStep(table::Card* x, engine::Node* destination);
     void refillHand();
-    void blockExtraSlotTops();
+    void blockComputerSideTops();
     bool reserveEmptyWasteNot() const;
     bool ready() const;
 

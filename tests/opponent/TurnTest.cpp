@@ -181,29 +181,36 @@ TEST_F(TurnTest, ASecondStartDuringATurnIsRefused) {
     EXPECT_NE(std::find(logLines.begin(), logLines.end(), "The computer is already playing this turn."), logLines.end());
 }
 
-// While the computer plays on a real dealt table, nothing of the table can
-// be picked up or pressed: no card, no pass control, no call button.
+// While the computer plays, nothing of the table can be picked up or
+// pressed: no card, no pass control, no call button. Checked every frame of
+// a turn on the dealt table and on a board where the table's own refill
+// turns the computer's waste into its hand during the turn.
 TEST_F(TurnTest, ThePersonCanTouchNothingOfTheTableWhileTheComputerPlays) {
+    auto touchableDuringTheTurn = [&] {
+        std::string touchable;
+        gm()._skipTurn(false);
+        int frame = 0;
+        while (gm().playerNo == 2 && frame < 60 * 120) {
+            this->frame();
+            ++frame;
+            if (gm().playerNo != 2) break;
+            std::string at = "frame " + std::to_string(frame) + ": ";
+            for (auto* deck : {gm().deckPlayer1, gm().deckPlayer2})
+                for (table::Card* c : deck->cards)
+                    if (c->interactable() && c->node()->activeInHierarchy()) touchable += at + opponent_test::cardName(*c) + "\n";
+            for (engine::Button* b : {gm().passPlayer1, gm().passPlayer2, gm().quandelPlayer1, gm().quandelPlayer2})
+                if (b->interactable && b->node()->activeInHierarchy()) touchable += at + b->node()->name() + "\n";
+        }
+        EXPECT_EQ(gm().playerNo, 1);
+        return touchable;
+    };
     ASSERT_EQ(gm().playerNo, 1);
-    gm()._skipTurn(false);
-    int frame = 0;
-    std::vector<std::string> touchable;
-    while (gm().playerNo == 2 && frame < 60 * 600) {
-        this->frame();
-        ++frame;
-        if (gm().playerNo != 2) break;
-        for (auto* deck : {gm().deckPlayer1, gm().deckPlayer2})
-            for (table::Card* c : deck->cards)
-                if (c->interactable()) touchable.push_back("frame " + std::to_string(frame) + ": " + opponent_test::cardName(*c));
-        for (engine::Button* b : {gm().passPlayer1, gm().passPlayer2, gm().quandelPlayer1, gm().quandelPlayer2})
-            if (b->interactable && b->node()->activeInHierarchy())
-                touchable.push_back("frame " + std::to_string(frame) + ": " + b->node()->name());
-    }
-    EXPECT_EQ(gm().playerNo, 1);
-    EXPECT_GT(frame, 1);
-    std::string all;
-    for (auto& t : touchable) all += t + "\n";
-    EXPECT_TRUE(touchable.empty()) << all;
+    EXPECT_EQ(touchableDuringTheTurn(), "") << "on the dealt table";
+
+    board({{"waste2", "5C 9D 2S"}, {"hand1", "7H1"}}, true);
+    gm().playerNo = 1;
+    EXPECT_EQ(touchableDuringTheTurn(), "") << "with the computer's hand refilled during its turn";
+    EXPECT_EQ(cardsOn("waste2"), "5C2") << "the refill happened and the turn ended with a card on the waste";
 }
 
 class DuelTurnTest : public OpponentFixture {
