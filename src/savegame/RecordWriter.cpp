@@ -1,6 +1,8 @@
 #include "savegame/RecordWriter.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -25,8 +27,46 @@ int32_t fieldOf(const SavedCard& c, Field f) {
     return 0;
 }
 
-// One key buffer for the whole record: a save writes 664 keys with a full
-// table and should not allocate for each of them.
+// The six keys of the card at one position of one pile.
+using CardKeys = std::array<std::string, 6>;
+
+// The card keys a save writes, spelled once and kept: a save writes 664 keys
+// with a full table, and spelling each again costs as much as storing it.
+// Indexed by slot, then pile (the six player piles, then the eight
+// foundations, then the eight extra slots), then position.
+class CardKeyCache {
+public:
+    const CardKeys& player(int slot, int pile, int position) {
+        return at(slot, pile, position, [&](CardKeys& k, int pos) {
+            for (std::size_t f = 0; f < k.size(); ++f) keys::playerCardKeyInto(k[f], pile, keys::kCardFields[f], pos, slot);
+        });
+    }
+    const CardKeys& middle(int slot, Middle kind, int pile, int position) {
+        const int row = keys::kPlayerPileCount + (kind == Middle::Aces ? 0 : keys::kMiddlePileCount) + pile;
+        return at(slot, row, position, [&](CardKeys& k, int pos) {
+            for (std::size_t f = 0; f < k.size(); ++f) keys::middleCardKeyInto(k[f], kind, keys::kCardFields[f], pile, pos, slot);
+        });
+    }
+
+private:
+    template <class Spell>
+    const CardKeys& at(int slot, int row, int position, Spell spell) {
+        auto& column = rows_[static_cast<std::size_t>(slot & 1)][static_cast<std::size_t>(row)];
+        while (column.size() <= static_cast<std::size_t>(position)) {
+            column.emplace_back();
+            spell(column.back(), static_cast<int>(column.size()) - 1);
+        }
+        return column[static_cast<std::size_t>(position)];
+    }
+
+    std::array<std::array<std::vector<CardKeys>, keys::kPlayerPileCount + 2 * keys::kMiddlePileCount>, 2> rows_;
+};
+
+CardKeyCache& cardKeys() {
+    static CardKeyCache cache;
+    return cache;
+}
+
 class Writer {
 public:
     Writer(engine::KeyValueStore& store, int slot) : store_(store), slot_(slot) {}
@@ -45,10 +85,7 @@ public:
         keys::playerCountKeyInto(key_, pile, slot_);
         store_.setInt(key_, static_cast<int32_t>(cards.size()) + 1);  // the count label is an element
         for (std::size_t i = 0; i < cards.size(); ++i)
-            for (Field f : keys::kCardFields) {
-                keys::playerCardKeyInto(key_, pile, f, static_cast<int>(i) + 1, slot_);
-                store_.setInt(key_, fieldOf(cards[i], f));
-            }
+            card(cardKeys().player(slot_, pile, static_cast<int>(i) + 1), cards[i]);
     }
 
     void middlePiles(Middle kind, const std::array<SavedPile, keys::kMiddlePileCount>& piles) {
@@ -59,10 +96,7 @@ public:
         for (int p = 0; p < keys::kMiddlePileCount; ++p) {
             const SavedPile& cards = piles[static_cast<std::size_t>(p)];
             for (std::size_t i = 0; i < cards.size(); ++i)
-                for (Field f : keys::kCardFields) {
-                    keys::middleCardKeyInto(key_, kind, f, p, static_cast<int>(i), slot_);
-                    store_.setInt(key_, fieldOf(cards[i], f));
-                }
+                card(cardKeys().middle(slot_, kind, p, static_cast<int>(i)), cards[i]);
         }
     }
 
@@ -75,6 +109,10 @@ public:
     }
 
 private:
+    void card(const CardKeys& k, const SavedCard& c) {
+        for (std::size_t f = 0; f < k.size(); ++f) store_.setInt(k[f], fieldOf(c, keys::kCardFields[f]));
+    }
+
     engine::KeyValueStore& store_;
     int slot_;
     std::string key_;
