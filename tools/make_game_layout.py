@@ -68,9 +68,9 @@ for i,n in enumerate(extra_names):
     objs.append({"name":n,"tag":"SlotLeft" if left else "SlotRight","pos":[-230 if left else 220,y],"size":[196,134],
                  "contact":{},"components":[{"type":"ArrangeCards"}]})
 # controls
-objs.append(button("passPlayer1",168,-490,118,70,"_skipTurn",False,"Pass",keyword="pass"))
+objs.append(button("passPlayer1",167,-490,124,70,"_skipTurn",False,"Pass",keyword="pass",size=28))
 objs.append({"name":"callArea1","pos":[292,-490],"size":[112,70],"children":[button("quandelPlayer1",0,0,112,70,"_checkQuandelButton",2,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19,keyword="quandel")]})
-objs.append({"name":"skipBtnP2","pos":[-168,490],"size":[118,70],"children":[button("passPlayer2",0,0,118,70,"_skipTurn",False,"Pass",keyword="pass")]})
+objs.append({"name":"skipBtnP2","pos":[-167,490],"size":[124,70],"children":[button("passPlayer2",0,0,124,70,"_skipTurn",False,"Pass",keyword="pass",size=28)]})
 objs.append({"name":"callArea2","pos":[-292,490],"size":[112,70],"children":[button("quandelPlayer2",0,0,112,70,"_checkQuandelButton",1,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19,keyword="quandel")]})
 def noq(name,y):
     return {"name":name,"active":False,"pos":[0,y],"size":[300,60],"image":{"color":"#1B1B1BCC","radius":14,"raycast":False},
