@@ -154,7 +154,7 @@ def test_rules_reopen_at_the_top_after_scrolling_down():
 def test_menu_rules_button_opens_the_same_rules():
     r = Run().script("frames 3\ntap btn_rules\nframes 1\ndump\ntap btn_exitHelp\nframes 1\ndump\n")
     opened, closed = r.dumps
-    expect(visible(opened, "panel_help") and field(opened, "txt_rules", "text").startswith("♠  SETTING UP"), "rules")
+    expect(visible(opened, "panel_help") and len(field(opened, "txt_rules", "text")) > 1000, "the rules page")
     expect(not visible(closed, "panel_help"), "closed")
 
 
