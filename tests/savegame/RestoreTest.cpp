@@ -188,3 +188,21 @@ TEST_F(SaveFixture, StoredLastPositionThatNamesNoPileIsLeftEmpty) {
     EXPECT_EQ(linesWith("'nowhere' names no pile"), 1);
     EXPECT_EQ(cardsOnTable(view()), 104u);
 }
+
+// The end of the game reads the game's own playing time from its clock, so a
+// game won after a restore counts the seconds played before the save too.
+TEST_F(SaveFixture, GameWonAfterARestoreCountsTheSecondsPlayedBeforeTheSave) {
+    clearBoard();
+    lay("reserve1", 1, C, 0);  // player 1's last card; every other card in player 2's hand
+    for (auto* deck : {gm().deckPlayer1, gm().deckPlayer2})
+        for (Card* c : deck->cards)
+            if (!c->actualParent) lay("hand2", c->playerNo, c->cardSuit, static_cast<int>(c->cardValue), false);
+    frames(1);
+    save();
+    store().setFloat("timeSpentIngame0", 125.0f);
+    reopenTable(false);
+    frames(90);  // one and a half seconds
+    dropOn(topCard(pile("reserve1")), &pile("slotRightSB"));
+    ASSERT_EQ(gm().winner, 1);
+    EXPECT_EQ(intAt("TimePlayed"), 126) << "125 s before the save and 1 after the restore";
+}
