@@ -70,7 +70,14 @@ public:
     SoloSelfPlay& operator=(const SoloSelfPlay&) = delete;
 
     GameReport play() {
-        while (!over()) {
+        playUntil([] { return false; });
+        return finish();
+    }
+
+    // Plays on until the game is over or `stop` holds between two steps.
+    template <class Stop>
+    void playUntil(Stop&& stop) {
+        while (!over() && !stop()) {
             if (gm().panelShown(gm().panel_winner)) break;
             if (gm().panelShown(gm().panel_quandel)) {
                 ++report_.faults;
@@ -84,6 +91,9 @@ public:
             }
             personStep();
         }
+    }
+
+    GameReport finish() {
         settle();
         report_.winner = gm().winner;
         report_.turns = gm().turnNo - 1;
