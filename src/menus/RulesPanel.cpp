@@ -18,8 +18,12 @@ void fitContentToText(engine::ScrollView& view) {
     engine::Node* textNode = content ? content->findChild("txt_rules") : nullptr;
     engine::Text* text = textNode ? textNode->get<engine::Text>() : nullptr;
     if (!text) return;
-    engine::Vec2 measured = engine::Engine::get().platform().measureText(text->text, text->fontSize, text->bold,
-                                                                          textNode->size().x);
+    // Measured at the window's real pixel size, where the lines break as drawn.
+    auto& eng = engine::Engine::get();
+    float scale = eng.viewport().scale();
+    engine::Vec2 measured = eng.platform().measureText(text->text, text->fontSize * scale, text->bold,
+                                                       textNode->size().x * scale) *
+                            (1 / scale);
     float top = content->size().y / 2 - (textNode->position().y + textNode->size().y / 2);
     float textHeight = measured.y + kBottomMargin;
     float contentHeight = std::max(view.node()->size().y, top + textHeight);
