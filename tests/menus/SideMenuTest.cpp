@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "menus/ShareText.h"
 #include "menus/SideMenu.h"
+#include "table/GameManager.h"
 
 using menus::SideMenu;
 
@@ -60,6 +61,12 @@ TEST_F(SideMenuTest, BlockingLayerTakesTheTableButNotTheMenuButtonOrTheWinPanel)
     EXPECT_EQ(pressTargetAt("btn_sideMenu"), node("btn_sideMenu").get<engine::Button>());
     node("panel_winner").setActive(true);
     EXPECT_EQ(pressTargetAt("btn_replay"), node("btn_replay").get<engine::Button>());
+}
+
+TEST_F(SideMenuTest, TheTableShowsTheSideMenusBlockingLayerForItsWinPanel) {
+    ASSERT_TRUE(table::GameManager::instance && table::GameManager::instance->blockInput);
+    table::GameManager::instance->blockInput();
+    EXPECT_TRUE(menu().img_block->activeSelf());
 }
 
 TEST_F(SideMenuTest, NoOnTheQuitQuestionThenYesOnTheRestartQuestionRestarts) {
