@@ -1,4 +1,4 @@
-#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>

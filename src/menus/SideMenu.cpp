@@ -1,11 +1,9 @@
 #include "menus/SideMenu.h"
 
-#include <cmath>
 #include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Layout.h"
-#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "menus/RulesPanel.h"
 #include "menus/ScreenShare.h"
