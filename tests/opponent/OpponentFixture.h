@@ -110,12 +110,39 @@ protected:
         return p->name();
     }
 
+    // Every card of the table, wherever it hangs (a restored table's decks
+    // need not list them).
+    std::vector<table::Card*> allCards() {
+        std::vector<table::Card*> out;
+        auto visit = [&](auto&& self, engine::Node& n) -> void {
+            if (table::Card* c = table::cardOf(&n); c && n.name() != "cardTemp") out.push_back(c);
+            for (auto& ch : n.children()) self(self, *ch);
+        };
+        visit(visit, eng->canvas());
+        return out;
+    }
+
     table::Card* card(const std::string& token) {
         CardId id = parseCard(token);
-        table::Deck* deck = id.owner == 1 ? gm().deckPlayer1 : gm().deckPlayer2;
-        for (table::Card* c : deck->cards)
-            if (c->cardSuit == id.suit && static_cast<int>(c->cardValue) == id.value) return c;
+        for (table::Card* c : allCards())
+            if (c->playerNo == id.owner && c->cardSuit == id.suit && static_cast<int>(c->cardValue) == id.value) return c;
         throw std::runtime_error("no card " + token);
+    }
+
+    // Lays every card the board left out face down in the person's hand,
+    // which no search looks at, so that the table holds all 104 cards (as a
+    // saved game must).
+    void restIntoPersonsHand() {
+        for (table::Card* c : allCards())
+            if (c->node()->parent() == limbo_) lay("hand1", cardName(*c));
+    }
+
+    // Closes the table and opens it again, as leaving and coming back does.
+    void reopenTable() {
+        eng->loadScene("gameScene");
+        limbo_ = nullptr;
+        flying_.clear();
+        frame();
     }
 
     // Every card leaves the table for a hidden holding node.
@@ -124,11 +151,10 @@ protected:
             limbo_ = eng->canvas().addChild(engine::Node::create("limbo"));
             limbo_->setActive(false);
         }
-        for (auto* deck : {gm().deckPlayer1, gm().deckPlayer2})
-            for (table::Card* c : deck->cards) {
-                c->node()->setParent(limbo_, false);
-                c->actualParent = nullptr;
-            }
+        for (table::Card* c : allCards()) {
+            c->node()->setParent(limbo_, false);
+            c->actualParent = nullptr;
+        }
     }
 
     // Lays cards on a pile, bottom first: lay("reserve2", "5H 7C AS1").
@@ -230,9 +256,8 @@ private:
         if (gm().playerNo == 1 && wasPlayer2_) lastTurnEnd_ = eng->time();
         wasPlayer2_ = gm().playerNo == 2;
         std::vector<table::Card*> now;
-        for (auto* deck : {gm().deckPlayer1, gm().deckPlayer2})
-            for (table::Card* c : deck->cards)
-                if (c->flying()) now.push_back(c);
+        for (table::Card* c : allCards())
+            if (c->flying()) now.push_back(c);
         for (table::Card* c : now)
             if (std::find(flying_.begin(), flying_.end(), c) == flying_.end())
                 moves.push_back(cardName(*c) + ">" + shortName(c->actualParent));

@@ -213,6 +213,24 @@ TEST_F(TurnTest, ThePersonCanTouchNothingOfTheTableWhileTheComputerPlays) {
     EXPECT_EQ(cardsOn("waste2"), "5C2") << "the refill happened and the turn ended with a card on the waste";
 }
 
+// Every landing saves the game; a solo game left during the computer's turn
+// opens with the computer on turn, which starts again from the top of its
+// list on the board as it was saved.
+TEST_F(TurnTest, AGameLeftDuringTheComputersTurnResumesWithAFreshPass) {
+    board({{"reserve2", "9C 2D"}, {"F6", "AD"}, {"X0", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
+    restIntoPersonsHand();
+    ai()._play();
+    frames(20);
+    ASSERT_EQ(moves, (std::vector<std::string>{"2D2>F6"}));
+    moves.clear();
+    reopenTable();
+    EXPECT_EQ(gm().playerNo, 2);
+    EXPECT_EQ(cardsOn("F6"), "AD2 2D2");
+    EXPECT_TRUE(ai().playing());
+    runUntil([&] { return gm().playerNo != 2; });
+    EXPECT_EQ(moves, (std::vector<std::string>{"2H2>F0", "5C2>waste2"}));
+}
+
 class DuelTurnTest : public OpponentFixture {
 protected:
     DuelTurnTest() : OpponentFixture(false) {}
