@@ -1,6 +1,5 @@
 #include "savegame/SaveLoad.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/Engine.h"

@@ -134,7 +134,7 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
     int expectedMoves = 0;  // the move count of the killed run's last save, shared by both modes
     std::array<bool, 2> saved{};      // a game of this slot (0 duel, 1 solo) can be resumed
     std::array<bool, 2> maybeWon{};   // the last run of this slot may have ended its game
-    int resumed = 0, resumedWhole = 0, mostLost = 0, totalSaves = 0;
+    int resumed = 0, resumedWhole = 0, mostLost = 0, totalSaves = 0, keptInTheAir = 0;
     for (int trial = 0; trial <= kTrials + 1; ++trial) {
         SCOPED_TRACE("seed " + std::to_string(kSeed) + " trial " + std::to_string(trial));
         const int slot = trial % 2;  // duel first, then the solo game, in turn
@@ -166,10 +166,14 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
             EXPECT_EQ(problem, "");
             ++resumed;
             resumedWhole += problem.empty() && loaded;
+            // A save also holds a move whose card is still in the air (on its
+            // destination), before that card's own landing logs its "Save":
+            // the restored count may run one ahead of the lines.
             const int lost = expectedMoves - resumedMoves;
-            EXPECT_GE(lost, 0) << "the resumed game has moves the killed run never saved";
+            EXPECT_GE(lost, -1) << "the resumed game has moves the killed run never made";
             EXPECT_LE(lost, kMovesLostAtMost);
             mostLost = std::max(mostLost, lost);
+            keptInTheAir += lost < 0;
         }
         if (lastChecks) {
             game.waitAndDrain();
@@ -193,8 +197,8 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
         maybeWon[static_cast<std::size_t>(slot)] = linesWith(game.errLines(), " has won") > 0;
     }
     std::printf("crash safety: %d killed runs, %d resumed, %d of them whole, %d moves saved in all, "
-                "at most %d lost\n",
-                kTrials, resumed, resumedWhole, totalSaves, mostLost);
+                "at most %d lost, %d resumed with a move still in the air\n",
+                kTrials, resumed, resumedWhole, totalSaves, mostLost, keptInTheAir);
     EXPECT_EQ(resumedWhole, resumed);
     EXPECT_GE(resumed, kTrials - 2);
 }
