@@ -58,6 +58,8 @@ web-serve: web
 	node web/test/StaticServer.js $(WEB_OUT) $(WEB_PORT)
 
 web-test: web
+	@bash -c '. scripts/web/env.sh; cmake --build $(WEB_TREE) --target fetch_client_checks'
+	node web/test/fetch.js $(WEB_TREE)/fetch-checks
 	node web/test/play.js $(WEB_OUT)
 
 web-measure: web

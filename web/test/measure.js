@@ -17,6 +17,7 @@ const dir = path.resolve(process.argv[2] || 'build-web');
 const loads = Number(process.argv[3] || 5);
 const MiB = 1024 * 1024;
 const mib = (n) => `${(n / MiB).toFixed(2)} MiB`;
+const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
 function fileSizes() {
@@ -55,12 +56,15 @@ async function main() {
   const sizes = fileSizes();
   const total = sizes.reduce((t, f) => ({ raw: t.raw + f.raw, gzip6: t.gzip6 + f.gzip6, gzip9: t.gzip9 + f.gzip9 }),
                              { raw: 0, gzip6: 0, gzip9: 0 });
-  console.log('file                raw          gzip -6      gzip -9');
+  console.log('file                 raw        gzip -6        gzip -9');
   for (const f of [...sizes, { name: 'total', ...total }])
-    console.log(`${f.name.padEnd(14)} ${mib(f.raw).padStart(11)}  ${mib(f.gzip6).padStart(11)}  ${mib(f.gzip9).padStart(11)}`);
+    console.log(`${f.name.padEnd(12)} ${kib(f.raw).padStart(12)}  ${kib(f.gzip6).padStart(12)}  ${kib(f.gzip9).padStart(12)}`);
+  console.log(`total, gzip -9: ${mib(total.gzip9)}`);
 
   const server = await serve(dir, { gzip: true });
   const url = `http://127.0.0.1:${server.address().port}/`;
+  // The server compresses each file once; a first load keeps that out of the figures.
+  await load(url);
   const runs = [];
   try {
     for (let i = 0; i < loads; i++) runs.push(await load(url));

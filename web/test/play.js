@@ -97,12 +97,20 @@ async function stableTable(game, what, { playerOne = false, timeoutMs = 120000 }
   }, what, timeoutMs);
 }
 
-// Player 1 to play, with a card on the reserve that some pile takes: when
-// the deal has none, the side menu's Restart deals again.
+// An ace on top of an extra slot must go to its foundation first: any other
+// move is called out ("Quandel!").
+const aceOnExtraSlot = (game) => game.slotsExtra.some((name) => {
+  const pile = game.piles[name];
+  return pile.length && pile[pile.length - 1].value === 0;
+});
+
+// Player 1 to play, with a card on the reserve that some pile takes and no
+// move owed to a foundation: otherwise the side menu's Restart deals again.
 async function dealWithLegalMove(game) {
-  for (let attempt = 1; attempt <= 12; attempt++) {
+  for (let attempt = 1; attempt <= 20; attempt++) {
     const d = await stableTable(game, 'the deal');
-    if (d.game.playerNo === 1 && d.game.piles.reserve1.length && reserveMoves(d.game).legal.length)
+    if (d.game.playerNo === 1 && d.game.piles.reserve1.length && reserveMoves(d.game).legal.length &&
+        !aceOnExtraSlot(d.game))
       return { d, attempt };
     await game.tap('@_showSideMenu');
     await sleep(400);
@@ -111,7 +119,7 @@ async function dealWithLegalMove(game) {
     await game.tap('btn_txt_yes');
     await sleep(500);
   }
-  throw new Error('twelve deals without a legal move for the reserve top');
+  throw new Error('twenty deals without a legal move for the reserve top');
 }
 
 // ---- the run ----------------------------------------------------------------
@@ -173,6 +181,22 @@ async function main() {
     await sleep(300);
     await shot('menu');
 
+    // A carousel app opens its store page in a new tab, and this page stays.
+    const opened = new Promise((resolve) => {
+      browser.on('targetcreated', (t) => { if (t.type() === 'page') resolve(t); });
+      setTimeout(() => resolve(null), 5000);
+    });
+    await game.tap('carousel/app_center');
+    const tab = await opened;
+    const tabUrl = tab && tab.url();
+    check(tabUrl && /details\?id=com\.example\.webtest\d/.test(tabUrl),
+          `the centre app's store page opens in a new tab (${tabUrl})`);
+    const tabPage = tab && await tab.page();
+    const opener = tabPage && await tabPage.evaluate(() => window.opener === null).catch((e) => `unknown: ${e.message}`);
+    check(opener === true, `the new tab has no handle on the game's page (opener is null: ${opener})`);
+    check(game.page.url() === url, 'the game stays on its own tab');
+    for (const p of await browser.pages()) if (p !== game.page) await p.close();
+
     // Play, then solo.
     await game.tap('btn_play');
     await game.until((x) => x.objects.newGame && x.objects.newGame.visible && x.objects['newGame/img_newGameBox/btn_solo'], 'the new-game popup');
@@ -191,7 +215,9 @@ async function main() {
     await game.drag('reserve1', to);
     d = await stableTable(game, 'the legal card to land');
     check(d.game.piles[to].length === before.piles[to].length + 1 &&
-          d.game.piles.reserve1.length === before.piles.reserve1.length - 1, `reserve top dragged onto ${to} stays there`);
+          d.game.piles.reserve1.length === before.piles.reserve1.length - 1,
+          `reserve top dragged onto ${to} stays there (${to} ${before.piles[to].length} -> ${d.game.piles[to].length}, ` +
+          `reserve ${before.piles.reserve1.length} -> ${d.game.piles.reserve1.length}, player ${d.game.playerNo})`);
     await shot('legal-move');
 
     // A refused drag: the card flies back.
@@ -210,21 +236,40 @@ async function main() {
       await shot('refused-move');
     }
 
-    // Share from the side menu: the share sheet, or a download and the clipboard.
+    // Share from the side menu: through a share sheet where the browser has
+    // one (headless Chromium on Linux has none, so the page gets a stand-in
+    // that records what it is given), else as a download with the text copied.
     d = await stableTable(game, "player 1's turn", { playerOne: true });
     await game.page.evaluate(() => {
       window.quandelShares = [];
       window.addEventListener('quandel-share', (e) => window.quandelShares.push(e.detail));
+      window.sheet = [];
+      navigator.canShare = (data) => !!(data && data.files && data.files.length);
+      navigator.share = (data) => {
+        window.sheet.push({ files: data.files.map((f) => [f.name, f.type, f.size]), text: data.text });
+        return Promise.resolve();
+      };
     });
+    const share = async () => {
+      const n = await game.page.evaluate(() => window.quandelShares.length);
+      await game.tap('@_share');
+      await game.page.waitForFunction((k) => window.quandelShares.length > k, { timeout: 10000 }, n).catch(() => {});
+      return game.page.evaluate((k) => window.quandelShares[k] || null, n);
+    };
     await game.tap('@_showSideMenu');
     await sleep(400);
-    await game.tap('@_share');
-    await game.page.waitForFunction(() => window.quandelShares.length > 0, { timeout: 10000 }).catch(() => {});
-    const shared = await game.page.evaluate(() => window.quandelShares[0] || null);
-    check(shared && /^Quandel-.*\.png$/.test(shared.name) && shared.bytes > 1000,
-          `share hands over the screenshot (${shared ? `${shared.via} ${shared.name}, ${shared.bytes} bytes` : 'nothing'})`);
+    let shared = await share();
+    const sheet = await game.page.evaluate(() => window.sheet[0] || null);
+    check(shared && shared.via === 'share' && sheet && sheet.files.length === 1 && /^Quandel-.*\.png$/.test(sheet.files[0][0]) &&
+          sheet.files[0][1] === 'image/png' && sheet.files[0][2] > 1000 && sheet.text.length > 0,
+          `the share sheet gets the screenshot and the text (${JSON.stringify(sheet && sheet.files)})`);
+    await game.page.evaluate(() => { delete navigator.canShare; delete navigator.share; });
+    await sleep(300);
+    shared = await share();
+    check(shared && shared.via === 'download' && /^Quandel-.*\.png$/.test(shared.name) && shared.bytes > 1000,
+          `without a share sheet the screenshot is downloaded (${shared ? `${shared.via} ${shared.name}, ${shared.bytes} bytes` : 'nothing'})`);
     const clipboard = await game.page.evaluate(() => navigator.clipboard.readText().catch((e) => `error: ${e}`));
-    check(shared && clipboard === shared.text && clipboard.length > 0, `share text on the clipboard (${JSON.stringify(clipboard.slice(0, 60))})`);
+    check(shared && clipboard === shared.text && clipboard.length > 0, `and the text is on the clipboard (${JSON.stringify(clipboard.slice(0, 60))})`);
     await sleep(300);
     await shot('share');
     d = await game.dump();
@@ -241,6 +286,20 @@ async function main() {
     d = await stableTable(game, 'the table after reloading');
     await shot('resumed');
     check(board(d.game) === saved, 'after reloading the page, Solo brings back the same game');
+
+    // Closing the browser and opening the page again in a new one, on the
+    // same profile: the game is still there.
+    await game.saved();
+    await browser.close();
+    browser = await launch(profile);
+    const again = await GamePage.open(browser, url, { args, log });
+    await again.until((x) => x.scene === 'menuScene' && x.objects.btn_play && x.objects.btn_play.visible, 'the menu in a new browser');
+    await again.tap('btn_play');
+    await again.until((x) => x.objects.newGame && x.objects.newGame.visible, 'the new-game popup in a new browser');
+    await sleep(400);
+    await again.tap('btn_solo');
+    d = await stableTable(again, 'the table in a new browser');
+    check(board(d.game) === saved, 'after closing the browser, Solo still brings back the same game');
   } catch (e) {
     failures.push(String(e.stack || e));
     console.log(`FAIL ${e.stack || e}`);
