@@ -123,8 +123,10 @@ TEST_F(SearchTest, EveryMovedCardLandsFaceUpAndBecomesTheLastPlacement) {
 TEST_F(SearchTest, EachMoveIsFollowedByAPauseOfOneSecond) {
     board({{"reserve2", "4S 9D QC"}, {"X3", ""}, {"X6", ""}}, true);
     int frames = run(startSearch(ai(), "slots reserve2", false));
-    // Two fill moves of 1 s each, then the frame the fill waits at its end.
-    EXPECT_EQ(frames, 2 * 60 + 1);
+    // Two fill moves of 1 s each (60 frames of the virtual clock), then the
+    // frame the fill waits at its end.
+    const int pauseFrames = static_cast<int>(timing::kOpponentPause * 60);
+    EXPECT_EQ(frames, 2 * pauseFrames + 1);
 }
 
 // With its flag true a search moves nothing; the fill and the board search
