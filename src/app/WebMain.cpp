@@ -76,6 +76,12 @@ std::string& answer() {
 
 }  // namespace
 
+int reportStartFailure(int status) {
+    std::string what = "the game could not start (status " + std::to_string(status) + "; the console says why)";
+    announceFailure(what.c_str());
+    return status;
+}
+
 void runInBrowser(engine::Engine& eng) {
     loop.eng = &eng;
     loop.rowsPersisted = eng.store().rowsWritten();

@@ -13,6 +13,10 @@ namespace app {
 // caller's locals stay alive, as emscripten leaves the stack in place.
 [[noreturn]] void runInBrowser(engine::Engine& eng);
 
+// Tells the page that the game stopped before its first frame (bad options,
+// no canvas to draw on...; the reason is in the console) and returns `status`.
+int reportStartFailure(int status);
+
 }  // namespace app
 
 #endif

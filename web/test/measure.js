@@ -1,9 +1,10 @@
 // `make web-measure`: the browser build's download and start-up.
 //   - sizes of the page's files, raw and gzip-compressed (levels 6 and 9);
 //   - what the page transfers when served gzip-compressed, as Chromium counts it;
-//   - time from navigation to the first frame the game draws, in headless
-//     Chromium with a 390 x 844 phone viewport and an empty profile each time
-//     (so nothing comes from a cache), median of 5 loads.
+//   - time from navigation to the first frame the game draws (the end of the
+//     first animation frame in which it presented, window.quandelFirstFrameMs),
+//     in headless Chromium with a 390 x 844 phone viewport and an empty
+//     profile each time (so nothing comes from a cache), median of 5 loads.
 // Usage: node measure.js DIR [LOADS]
 'use strict';
 const fs = require('fs');
