@@ -102,6 +102,14 @@ objs.append({"name":"panel_winner","active":False,"size":[720,1280],"image":{"co
             {"name":"txt_time","size":[280,80],"text":{"text":"00:00","size":48,"color":"#F4E9C8","bold":True}}]},
         button("btn_replay",-130,-200,230,96,"_replayTheGameWithoutPopUp",None,"Play again",size=32,keyword="replay"),
         button("btn_toMenu",130,-200,230,96,"_goToMenuWithoutPopUp",None,"Menu",size=32,keyword="home")]}]})
+# The controls wake up with the turns: nothing can be passed or called during the deal.
+def disable(o, names):
+    if isinstance(o, dict):
+        if o.get("name") in names and "button" in o: o["button"]["interactable"] = False
+        for v in o.values(): disable(v, names)
+    elif isinstance(o, list):
+        for v in o: disable(v, names)
+disable(objs, {"passPlayer1", "passPlayer2", "quandelPlayer1", "quandelPlayer2"})
 def strip(o):
     if isinstance(o,dict):
         if "button" in o:

@@ -106,6 +106,7 @@ public:
     // Turns
     void _skipTurn(bool fromCard);
     void _skipTurnFromCard();
+    void returnHeldCard();
     void _blockCards();
     void _resetHandWhenEmpty(int player);
     bool turnChangePending() const { return pendingTurnChange_ != 0; }

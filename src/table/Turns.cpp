@@ -8,7 +8,22 @@
 
 namespace table {
 
+// A card still under the finger when the turn passes goes back where it
+// came from: it must not be dropped as a move of the next player.
+void GameManager::returnHeldCard() {
+    Card* c = cardToMove;
+    if (!c) return;
+    cardToMove = nullptr;
+    c->setLifted(false);
+    engine::Engine::get().input().setSelected(nullptr);
+    if (c->node()->parent() == canvas && c->actualParent) {
+        c->SetBackToParent(c->actualParent);
+        c->MoveCard(c->actualParent->worldPosition());
+    }
+}
+
 void GameManager::_skipTurn(bool fromCard) {
+    returnHeldCard();
     lastPos = nullptr;
     if (!fromCard) {
         (playerNo == 1 ? canSayQuandel1 : canSayQuandel2) = true;

@@ -94,3 +94,37 @@ TEST_F(SoloTurnsTest, TurnIndicatorShowsTheHalfOfThePlayerOnTurn) {
     EXPECT_FLOAT_EQ(gm().yourTurn1->position().y, -155);
     EXPECT_FLOAT_EQ(gm().yourTurn2->position().y, 0);
 }
+
+TEST_F(TurnsTest, CardStillHeldWhenTheTurnPassesGoesBackToItsPile) {
+    lay("hand1", 1, Suit::Clubs, 2, false);
+    Card* next = lay("hand1", 1, Suit::Clubs, 3, false);
+    next->setInteractable(true);
+    frames(1);
+    auto vp = eng->viewport();
+    eng->input().pointerDown(0, vp.toWindow(next->node()->worldPosition()));
+    frames(1);
+    eng->input().pointerMove(0, vp.toWindow({0, 0}));
+    frames(1);
+    ASSERT_EQ(gm().cardToMove, next);
+    gm()._skipTurn(true);
+    frames(8);
+    EXPECT_EQ(gm().cardToMove, nullptr);
+    EXPECT_EQ(next->node()->parent(), &pile("hand1"));
+    eng->input().pointerUp(0, vp.toWindow({0, 0}));
+    frames(8);
+    EXPECT_EQ(next->node()->parent(), &pile("hand1")) << "the release is not a move of the next player";
+    EXPECT_EQ(gm().playerNo, 2);
+}
+
+TEST(DealControlsTest, NothingCanBePassedOrCalledWhileTheDealRuns) {
+    engine::EngineServices s;
+    engine::Engine eng(std::move(s));
+    screens::addScreens(eng, {QUANDEL_TEST_DIR "/../assets", {}, {}, {}});
+    eng.loadScene("gameScene");
+    for (int i = 0; i < 10; ++i) eng.frame();
+    auto& gm = *GameManager::instance;
+    EXPECT_FALSE(gm.passPlayer1->interactable);
+    EXPECT_FALSE(gm.quandelPlayer2->interactable);
+    for (int i = 0; i < 60; ++i) eng.frame();
+    EXPECT_TRUE(gm.passPlayer1->interactable);
+}
