@@ -28,12 +28,20 @@ public:
     struct promise_type;
     using Handle = co::coroutine_handle<promise_type>;
 
+    // Symmetric transfer needs tail calls, which WebAssembly has only in
+    // recent browsers; there the awaiting routine is resumed directly.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+#if defined(__EMSCRIPTEN__)
+        void await_suspend(Handle h) noexcept {
+            if (auto next = h.promise().continuation) next.resume();
+        }
+#else
         co::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
             return next ? next : co::noop_coroutine();
         }
+#endif
         void await_resume() noexcept {}
     };
 
@@ -65,10 +73,17 @@ public:
 
     // Awaiting a routine runs it as a sub-routine of the awaiting one.
     bool await_ready() const { return done(); }
+#if defined(__EMSCRIPTEN__)
+    void await_suspend(co::coroutine_handle<> parent) {
+        h_.promise().continuation = parent;
+        h_.resume();
+    }
+#else
     co::coroutine_handle<> await_suspend(co::coroutine_handle<> parent) {
         h_.promise().continuation = parent;
         return h_;
     }
+#endif
     void await_resume() {}
 
 private:
