@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "TempDir.h"
 #include "FrameTiming.h"
 #include "engine/Engine.h"
 #include "savegame/RecordKeys.h"
@@ -24,26 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quandel-savebench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 // A duel table on a store file with its writer thread, as the game runs.
 struct Table {
-    TempDir dir;
+    TempDir dir{"quandel-savebench"};
     std::unique_ptr<engine::Engine> eng;
 
     Table() {

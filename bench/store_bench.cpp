@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -28,22 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRecordKeys = 664;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quandel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 // Per-iteration times, reported as manual time plus median and p99 counters.
 class Samples {
