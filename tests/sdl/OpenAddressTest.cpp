@@ -39,7 +39,7 @@ std::string waitForFile(const fs::path& file) {
 }
 
 TEST(OpenAddress, OpenerReceivesTheAddressVerbatimAndMissingOpenerIsFalse) {
-    fs::path dir = fs::path(::testing::TempDir()) / "fake-opener";
+    fs::path dir = fs::path(::testing::TempDir()) / ("fake-opener-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path record = dir / "args.txt";

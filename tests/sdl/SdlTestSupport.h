@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/DrawList.h"
@@ -32,8 +34,9 @@ inline SdlOptions headless(int w = 0, int h = 0) {
     return o;
 }
 
+// Unique per process: ctest runs the cases of one suite side by side.
 inline std::string tempFile(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)).string();
 }
 
 struct Rgb {
