@@ -257,7 +257,9 @@ TEST_F(CurlHttpClientTest, SlowServerTimesOutWhilePollNeverBlocks) {
     ASSERT_TRUE(response);
     EXPECT_FALSE(response->ok);
     EXPECT_THAT(response->error, HasSubstr("timed out"));
-    EXPECT_LT(longestPoll.count(), 50) << "poll() must not wait for the network";
+    // A blocking poll would wait the whole 300 ms timeout; the margin below
+    // that only absorbs scheduling noise on a loaded machine.
+    EXPECT_LT(longestPoll.count(), 200) << "poll() must not wait for the network";
 }
 
 TEST_F(CurlHttpClientTest, CancelledRequestsNeverCallBack) {
