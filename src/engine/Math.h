@@ -20,6 +20,7 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
     static constexpr Color white() { return {1, 1, 1, 1}; }
+    static constexpr Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Painter.h"
 #include "engine/Pictures.h"
 #include "promotion/DefaultApps.h"
+#include "table/CardPalette.h"
 
 namespace promotion {
 
@@ -19,12 +20,12 @@ constexpr float kSide = 256;
 constexpr float kCorner = 52;
 constexpr float kCardCorner = 14;
 
-constexpr Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
+constexpr Color rgb(int r, int g, int b) { return Color::rgb(r, g, b); }
 
-constexpr Color kIvory = rgb(252, 250, 243);
+using table::palette::kIvory;
 constexpr Color kCardEdge = rgb(190, 186, 176);
-constexpr Color kRed = rgb(200, 16, 46);
-constexpr Color kBlack = rgb(26, 26, 26);
+using table::palette::kRed;
+using table::palette::kBlack;
 constexpr Color kShade{0, 0, 0, 0.22f};
 
 void background(Painter& p, Color top, Color bottom) {

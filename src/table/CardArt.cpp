@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Painter.h"
 #include "engine/Pictures.h"
+#include "table/CardPalette.h"
 
 namespace table {
 namespace {
@@ -25,12 +26,12 @@ constexpr int kValueCount = 13;
 constexpr int kAce = 0;
 constexpr int kJack = 10;
 
-constexpr Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
+constexpr Color rgb(int r, int g, int b) { return Color::rgb(r, g, b); }
 
-constexpr Color kIvory = rgb(252, 250, 243);
+using table::palette::kIvory;
 constexpr Color kEdgeGrey = rgb(150, 150, 150);
-constexpr Color kRed = rgb(200, 16, 46);
-constexpr Color kBlack = rgb(26, 26, 26);
+using table::palette::kRed;
+using table::palette::kBlack;
 constexpr Color kGold = rgb(200, 150, 46);
 constexpr Color kAccentBlue = rgb(42, 77, 155);
 constexpr Color kSkin = rgb(242, 208, 172);

@@ -1,0 +1,11 @@
+#pragma once
+// The colours of a printed card face, shared by everything that draws cards.
+#include "engine/Math.h"
+
+namespace table::palette {
+
+inline constexpr engine::Color kIvory = engine::Color::rgb(252, 250, 243);
+inline constexpr engine::Color kRed = engine::Color::rgb(200, 16, 46);
+inline constexpr engine::Color kBlack = engine::Color::rgb(26, 26, 26);
+
+}  // namespace table::palette
