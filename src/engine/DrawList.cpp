@@ -40,19 +40,25 @@ Rect intersect(const Rect& a, const Rect& b) {
     return Rect{{(l + r) / 2, (bo + t) / 2}, {std::max(0.0f, r - l), std::max(0.0f, t - bo)}};
 }
 
-void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip, bool dim) {
+DrawItem placed(DrawItem::Kind kind, const Rect& r, bool clipped, const Rect& clip, Color color) {
+    DrawItem it;
+    it.kind = kind;
+    it.rect = r;
+    it.clipped = clipped;
+    it.clip = clip;
+    it.color = color;
+    return it;
+}
+
+void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip) {
     if (!n.activeSelf()) return;
     Rect r = n.worldRect();
     auto* sel = n.get<Selectable>();
-    bool dimHere = dim || (sel && !sel->interactable && sel->dimWhenDisabled);
+    bool dim = sel && !sel->interactable && sel->dimWhenDisabled;
     if (auto* img = n.get<Image>(); img && img->color.a > 0) {
-        DrawItem it;
-        it.kind = DrawItem::Kind::Image;
-        it.rect = r;
-        it.clipped = clipped;
-        it.clip = clip;
-        it.color = img->color;
-        if (dimHere) it.color = {it.color.r * 0.55f, it.color.g * 0.55f, it.color.b * 0.55f, it.color.a * 0.8f};
+        Color c = img->color;
+        if (dim) c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
+        DrawItem it = placed(DrawItem::Kind::Image, r, clipped, clip, c);
         it.picture = img->picture;
         it.cornerRadius = img->cornerRadius;
         it.borderColor = img->borderColor;
@@ -61,13 +67,9 @@ void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip, bo
         out.push_back(std::move(it));
     }
     if (auto* txt = n.get<Text>(); txt && !txt->text.empty() && txt->color.a > 0) {
-        DrawItem it;
-        it.kind = DrawItem::Kind::Text;
-        it.rect = r;
-        it.clipped = clipped;
-        it.clip = clip;
-        it.color = txt->color;
-        if (dimHere) it.color.a *= 0.6f;
+        Color c = txt->color;
+        if (dim) c.a *= 0.6f;
+        DrawItem it = placed(DrawItem::Kind::Text, r, clipped, clip, c);
         it.text = txt->text;
         it.fontSize = txt->fontSize * n.worldScale().y;
         it.align = txt->align;
@@ -80,14 +82,14 @@ void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip, bo
         clip = clipped ? intersect(clip, r) : r;
         clipped = true;
     }
-    for (auto& c : n.children()) walk(*c, out, clipped, clip, false);
+    for (auto& c : n.children()) walk(*c, out, clipped, clip);
 }
 
 }  // namespace
 
 void DrawList::build(const Node& root) {
     items.clear();
-    walk(root, items, false, {}, false);
+    walk(root, items, false, {});
     Hasher h;
     h.color(background);
     for (auto& it : items) hashItem(h, it);
