@@ -66,6 +66,7 @@ void SideMenu::bind(engine::Node& root, const std::string& file, const std::stri
     img_areYouSure = &LayoutLoader::require(root, "img_areYouSure", file);
     img_block = &LayoutLoader::require(root, "img_block", file);
     txt_shareNotice = &LayoutLoader::require(root, "txt_shareNotice", file);
+    btn_sideMenu = &LayoutLoader::require(root, "btn_sideMenu", file);
     if (!txt_shareNotice->findInTree("txt_notice") || !txt_shareNotice->findInTree("txt_notice")->get<engine::Text>())
         throw engine::LayoutError(file + ": txt_shareNotice needs a text 'txt_notice'");
     if (!componentAt<engine::Text>(*img_areYouSure, kQuestionPath) ||
@@ -77,13 +78,26 @@ void SideMenu::bind(engine::Node& root, const std::string& file, const std::stri
         selected.push_back(&LayoutLoader::require(*img_background, "img_selected" + std::to_string(i), file));
 }
 
-void SideMenu::showBlock() { img_block->setActive(true); }
+void SideMenu::showBlock() {
+    if (img_background->position().x != 0) slideTo(0);
+    _resetSelected();
+    _disableAreYouSure();
+    _showHideHelp(false);
+    img_block->setActive(true);
+}
+
+// The fault and win panels wait for their own buttons: the menu button is
+// off while one is up.
+void SideMenu::update() {
+    if (auto* b = btn_sideMenu->get<engine::Button>()) b->interactable = !tablePanelShown();
+}
 
 bool SideMenu::isOpen() const { return static_cast<int>(img_background->position().x) == kOpenX; }
 
 // The menu counts as open only once it stands at 300: a press during the
 // opening slide starts the slide again rather than closing.
 void SideMenu::_showSideMenu() {
+    if (tablePanelShown()) return;
     img_block->setActive(true);
     if (isOpen()) {
         _hideSideMenu();

@@ -22,16 +22,19 @@ public:
     engine::Node* img_block = nullptr;       // full-screen blocking layer
     std::vector<engine::Node*> selected;     // one highlight per item
     engine::Node* txt_shareNotice = nullptr; // the notice after a share
+    engine::Node* btn_sideMenu = nullptr;    // the menu button
 
     static constexpr int kOpenX = 300;
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
     // Finds the fields' objects below `root`; a missing one is a layout error.
     void bind(engine::Node& root, const std::string& layoutFile, const std::string& rulesFile);
 
-    // Shows the blocking layer (the win panel uses it).
+    // Shows the blocking layer (the win panel uses it); a menu, dialog or
+    // rules page that is open closes, so that nothing lies over the panel.
     void showBlock();
 
     void _showSideMenu();

@@ -10,4 +10,9 @@ bool currentGameIsSolo() {
     return engine::Engine::get().store().getInt("isSolo", 0) == 1;
 }
 
+bool tablePanelShown() {
+    auto* gm = table::GameManager::instance;
+    return gm && (gm->panelShown(gm->panel_quandel) || gm->panelShown(gm->panel_winner));
+}
+
 }  // namespace menus

@@ -6,4 +6,7 @@ namespace menus {
 // the stored mode when no table is open.
 bool currentGameIsSolo();
 
+// Whether the table shows its fault or win panel: the menu stays shut then.
+bool tablePanelShown();
+
 }  // namespace menus

@@ -46,8 +46,19 @@ void Card::setTint(engine::Color c) {
     if (auto* img = image()) img->get<engine::Image>()->color = c;
 }
 
+// A held card is drawn a little larger with a deeper shadow; put down, it
+// settles back to its size over the flight.
 void Card::setLifted(bool lifted) {
-    if (auto* img = image()) img->get<engine::Image>()->lift = lifted ? 1.0f : 0.0f;
+    auto* img = image();
+    auto* picture = img ? img->get<engine::Image>() : nullptr;
+    if (!picture || (picture->lift > 0) == lifted) return;
+    picture->lift = lifted ? 1.0f : 0.0f;
+    auto& eng = engine::Engine::get();
+    eng.tweens().cancelAll(*node(), engine::TweenProperty::Scale);
+    if (lifted)
+        node()->setScale(kLiftedScale);
+    else
+        eng.tween(*node(), engine::TweenProperty::Scale, {1, 1}, timing::kCardFlight, {}, engine::Ease::OutQuad);
 }
 
 void Card::SetBackToParent(engine::Node* pile) {
@@ -75,14 +86,18 @@ engine::Routine Card::flight(engine::Vec2 target) {
     auto& store = eng.store();
     store.setInt("FewestMovesTemp", store.getInt("FewestMovesTemp", 0) + 1);
     engine::Node::Handle self = node()->handle();
-    eng.tween(*node(), engine::TweenProperty::Position, target, timing::kCardFlight, [self, target] {
+    // Fast at first and settling at the end: the card is seen to arrive.
+    eng.tween(
+        *node(), engine::TweenProperty::Position, target, timing::kCardFlight,
+        [self, target] {
         auto n = self.lock();
         Card* card = cardOf(n.get());
         if (!card) return;
         n->setWorldPosition(target);
         card->SetBackToParent(card->actualParent);
         if (GameManager::instance) GameManager::instance->saveGame();
-    });
+        },
+        engine::Ease::OutQuad);
     co_await engine::seconds(timing::kCardFlight);
 }
 

@@ -45,6 +45,7 @@ public:
     bool contactOn() const;
     void setTint(engine::Color c);
     void setLifted(bool lifted);
+    static constexpr float kLiftedScale = 1.07f;
 
 private:
     engine::Routine flight(engine::Vec2 target);

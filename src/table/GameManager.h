@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Ui.h"
@@ -102,6 +103,13 @@ public:
 
     // Move handler
     void placeCard(Card& c, engine::Node* source);
+    // Where the held card is drawn for this pointer: the pointer plus the
+    // offset at which the card was grabbed (and, under a finger, a rise).
+    engine::Vec2 heldCardPoint(const engine::Touch& t) const;
+    // How far a card held under a finger rises above it, canvas units.
+    static constexpr float kFingerRise = 44;
+    // Called when a person's drop is refused (the card flies back).
+    std::function<void(Card& c, engine::Node& source, engine::Node* touched)> onRefusedDrop;
 
     // Turns
     void _skipTurn(bool fromCard);
@@ -139,8 +147,13 @@ private:
     void unlockOwnWaste();
     void showCallButtons();
     void setTop(engine::Node* pile, bool interactable);
+    void grab(Card& c, const engine::Touch& t);
+    void fixSourceTops(engine::Node& source, engine::Node* touchedPile, bool touchedCard);
 
     engine::RoutineId pendingTurnChange_ = 0;
+    engine::Vec2 grabOffset_{};
+    bool grabbedByFinger_ = false;
+    double grabTime_ = 0;
 };
 
 }  // namespace table

@@ -1,29 +1,16 @@
 // The per-frame handler of the table: pick-up, drag and drop of a card by a
 // person, and the placement rules that decide where a dropped card may go.
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "table/Card.h"
-#include "table/FoundationAssignment.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
+#include "table/PlacementRules.h"
 #include "table/Timing.h"
 
 namespace table {
-
-namespace {
-
-// P's name holds a player's digit that T (or T's pile) holds too.
-bool sameNumber(const engine::Node& p, const engine::Node& t, const engine::Node* tPile) {
-    for (const char* d : {"1", "2"}) {
-        if (!contains(p.name(), d)) continue;
-        if (contains(t.name(), d) || (tPile && contains(tPile->name(), d))) return true;
-    }
-    return false;
-}
-
-bool isAce(const Card& c) { return c.cardRank == 0; }
-
-}  // namespace
 
 void GameManager::refreshCountLabels() {
     const std::pair<engine::Text*, engine::Node*> labels[] = {{txt_hand1, hand1},   {txt_waste1, waste1},
@@ -41,6 +28,26 @@ void GameManager::unlockOwnWaste() {
     int p = (!isSolo && playerNo == 2) ? 2 : (playerNo == 1 ? 1 : 0);
     if (p == 0) return;
     if (holdsCard(*wasteOf(p)) && isEmpty(*reserveOf(p))) setTop(wasteOf(p), true);
+}
+
+// The card keeps the point at which it was taken under the pointer, so it
+// does not jump; under a finger it also rises a little, so that the finger
+// does not hide its index.
+void GameManager::grab(Card& c, const engine::Touch& t) {
+    auto& eng = engine::Engine::get();
+    grabOffset_ = c.node()->worldPosition() - eng.viewport().toCanvas(t.position);
+    grabbedByFinger_ = t.fingerId != 0;
+    grabTime_ = eng.time();
+}
+
+engine::Vec2 GameManager::heldCardPoint(const engine::Touch& t) const {
+    auto& eng = engine::Engine::get();
+    engine::Vec2 p = eng.viewport().toCanvas(t.position) + grabOffset_;
+    if (grabbedByFinger_) {
+        double k = std::min(1.0, (eng.time() - grabTime_) / timing::kCardRise);
+        p.y += static_cast<float>(k) * kFingerRise;
+    }
+    return p;
 }
 
 void GameManager::update() {
@@ -61,7 +68,10 @@ void GameManager::update() {
     if (selected || cardToMove) {
         if (selected && input.touchCount() == 1) {
             engine::log("Getting the card on touch.");
-            if (Card* c = cardOf(selected)) cardToMove = c;
+            if (Card* c = cardOf(selected)) {
+                if (c != cardToMove) grab(*c, input.touch(0));
+                cardToMove = c;
+            }
         }
         if (cardToMove) {
             engine::Node* parent = cardToMove->node()->parent();
@@ -77,11 +87,10 @@ void GameManager::update() {
         }
         engine::Node* source = cardToMove->actualParent;
         if (input.touchCount() >= 1 && contains(cardToMove->node()->tag(), "Card")) {
-            engine::Vec2 p = eng.viewport().toCanvas(input.touch(0).position);
             eng.tweens().cancelAll(*cardToMove->node(), engine::TweenProperty::LocalPosition);
             eng.tweens().cancelAll(*cardToMove->node(), engine::TweenProperty::Position);
             cardToMove->node()->setParent(canvas, false);
-            cardToMove->node()->setWorldPosition(p);
+            cardToMove->node()->setWorldPosition(heldCardPoint(input.touch(0)));
             cardToMove->SetFront();
             cardToMove->setLifted(true);
         }
@@ -90,77 +99,50 @@ void GameManager::update() {
     unlockOwnWaste();
 }
 
-void GameManager::placeCard(Card& c, engine::Node* source) {
-    auto& eng = engine::Engine::get();
-    bool endTurn = false;
-    engine::Node* destination = source;
+// The tops under a held card become playable again once it is dropped (it
+// left its pile when the drag began); the own waste only while the own
+// reserve is empty, and not after a drop onto the hand or the reserve.
+void GameManager::fixSourceTops(engine::Node& source, engine::Node* touchedPile, bool touchedCard) {
     const std::string own = digitOf(playerNo);
     engine::Node* ownHand = handOf(playerNo);
-    engine::Node* ownWaste = wasteOf(playerNo);
     engine::Node* ownReserve = reserveOf(playerNo);
-    auto unlockWasteIfPlayable = [&] {
-        if (holdsCard(*ownWaste) && isEmpty(*ownReserve)) setTop(ownWaste, true);
-    };
+    if (source.tag() == "Hand" && holdsCard(*ownHand)) setTop(ownHand, true);
+    if (source.tag() == "Reserve" && holdsCard(*ownReserve)) setTop(ownReserve, true);
+    if (source.tag() != "Waste") return;
+    if (touchedCard && touchedPile &&
+        (contains(touchedPile->tag(), "Hand") || contains(touchedPile->tag(), "Reserve") ||
+         contains(touchedPile->name(), own)))
+        return;
+    if (holdsCard(*wasteOf(playerNo)) && isEmpty(*ownReserve)) setTop(wasteOf(playerNo), true);
+}
+
+void GameManager::placeCard(Card& c, engine::Node* source) {
+    auto& eng = engine::Engine::get();
+    Placement placement{source};
 
     if (contains(c.node()->tag(), "Card") && source) {
         c.node()->setParent(canvas, false);
-        if (eng.input().touchCount() > 0) c.node()->setWorldPosition(eng.viewport().toCanvas(eng.input().touch(0).position));
+        if (eng.input().touchCount() > 0) c.node()->setWorldPosition(heldCardPoint(eng.input().touch(0)));
 
         auto k = c.colliders.lock();
-        if (Card* K = cardOf(k.get()); K && K != &c) {
-            engine::Node* kPile = K->actualParent;
-            if (kPile) {
-                Card* kTop = topCard(*kPile);
-                if (c.cardSuit == K->cardSuit && kPile->tag() == "Middle" && kTop && kTop->cardRank == c.cardRank - 1)
-                    destination = kPile;
-                if (!sameColour(c.cardSuit, K->cardSuit) && contains(kPile->tag(), "Slot") && K->cardRank == c.cardRank + 1)
-                    destination = kPile;
-                if ((contains(kPile->tag(), "Reserve") || contains(kPile->tag(), "Waste")) && !contains(kPile->name(), own) &&
-                    c.cardSuit == K->cardSuit &&
-                    (static_cast<int>(c.cardValue) == static_cast<int>(K->cardValue) + 1 ||
-                     static_cast<int>(c.cardValue) == static_cast<int>(K->cardValue) - 1)) {
-                    destination = kPile;
-                    engine::log("Aici_tag: " + kPile->tag());
-                    engine::log("Aici_name: " + kPile->name());
-                }
-                if (source->tag() == "Hand" && holdsCard(*ownHand)) setTop(ownHand, true);
-                if (source->tag() == "Reserve" && holdsCard(*ownReserve)) setTop(ownReserve, true);
-                if (source->tag() == "Waste" && !contains(kPile->tag(), "Hand") && !contains(kPile->tag(), "Reserve") &&
-                    !contains(kPile->name(), own))
-                    unlockWasteIfPlayable();
-                bool kHand = contains(K->node()->tag(), "Hand") || contains(kPile->tag(), "Hand");
-                if (contains(source->tag(), "Hand") && kHand && sameNumber(*source, *K->node(), kPile))
-                    destination = contains(K->node()->tag(), "Hand") ? K->node() : kPile;
-                bool kWaste = contains(K->node()->tag(), "Waste") || contains(kPile->tag(), "Waste");
-                if (contains(source->tag(), "Hand") && kWaste && sameNumber(*source, *K->node(), kPile)) {
-                    destination = contains(K->node()->tag(), "Waste") ? K->node() : kPile;
-                    endTurn = true;
-                }
-            }
-        } else if (k && !K) {
-            engine::Node& E = *k;
-            if (contains(source->tag(), "Hand") && contains(E.tag(), "Hand") && sameNumber(*source, E, nullptr))
-                destination = &E;
-            if (contains(source->tag(), "Hand") && contains(E.tag(), "Waste") && sameNumber(*source, E, nullptr)) {
-                destination = &E;
-                endTurn = true;
-            }
-            if (E.tag() == "Middle" && c.cardRank == 0 && E.childCount() == 0) destination = &E;
-            if (contains(E.tag(), "Slot") && E.childCount() == 0) destination = &E;
-            if (source->tag() == "Hand" && holdsCard(*ownHand)) setTop(ownHand, true);
-            if (source->tag() == "Reserve" && holdsCard(*ownReserve)) setTop(ownReserve, true);
-            if (source->tag() == "Waste") unlockWasteIfPlayable();
+        placement = placementFor(*this, c, source, k.get());
+        if (placement.ontoOpponentPile) {
+            engine::log("Aici_tag: " + placement.destination->tag());
+            engine::log("Aici_name: " + placement.destination->name());
         }
+        Card* K = cardOf(k.get());
+        if (k && K != &c && (!K || K->actualParent)) fixSourceTops(*source, pileOfArea(k.get()), K != nullptr);
+        if (placement.destination == source && onRefusedDrop) onRefusedDrop(c, *source, k.get());
     }
+    engine::Node* destination = placement.destination;
 
     lastPos = destination;
     if (destination != source) (playerNo == 1 ? quandelPlayer2 : quandelPlayer1)->interactable = true;
 
-    if (isAce(c) && destination &&
-        (contains(destination->name(), "slotLeftS") || contains(destination->name(), "slotRightS")))
-        destination = slotsAces[static_cast<std::size_t>(homeFoundation(c.cardSuit, c.playerNo))];
+    destination = landingPile(*this, c, destination);
 
     c.actualParent = destination;
+    c.setLifted(false);
     if (destination) c.MoveCard(destination->worldPosition());
 
     if (isSolo) {
@@ -170,7 +152,7 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
         cardToMoveDuo = &c;
     }
     showWinPanel();
-    if (endTurn) {
+    if (placement.endTurn) {
         if (pendingTurnChange_) node()->stopRoutine(pendingTurnChange_);
         pendingTurnChange_ = node()->startRoutine(skipTurnLater());
     }

@@ -10,5 +10,6 @@ inline constexpr double kOpponentPause = 1.0;     // after each card the compute
 inline constexpr double kDefaultMovementTime = 0.1;
 inline constexpr double kMissedCardHighlight = 3.0;
 inline constexpr double kPopup = 0.1;
+inline constexpr double kCardRise = 0.08;        // a card held under a finger rises over this time
 inline constexpr double kCarouselRefresh = 180.0;
 }  // namespace timing

@@ -69,6 +69,31 @@ TEST_F(SideMenuTest, TheTableShowsTheSideMenusBlockingLayerForItsWinPanel) {
     EXPECT_TRUE(menu().img_block->activeSelf());
 }
 
+// The fault and win panels wait for their own buttons: the menu button does
+// nothing over them, and a menu that was open when the game ended closes.
+TEST_F(SideMenuTest, MenuButtonDoesNothingWhileTheFaultOrWinPanelIsUp) {
+    for (const char* panel : {"panel_quandel", "panel_winner"}) {
+        node(panel).setActive(true);
+        frames(1);
+        EXPECT_EQ(pressTargetAt("btn_sideMenu"), nullptr) << panel;
+        call("_showSideMenu");
+        seconds(0.2);
+        EXPECT_FLOAT_EQ(menuX(), 0) << panel;
+        EXPECT_FALSE(menu().img_block->activeSelf()) << panel;
+        node(panel).setActive(false);
+        frames(1);
+        EXPECT_NE(pressTargetAt("btn_sideMenu"), nullptr) << panel;
+    }
+    call("_showSideMenu");
+    call("_rules");
+    seconds(0.2);
+    table::GameManager::instance->blockInput();  // what the win shows
+    seconds(0.2);
+    EXPECT_FLOAT_EQ(menuX(), 0);
+    EXPECT_FALSE(menu().panel_help->activeSelf());
+    EXPECT_TRUE(menu().img_block->activeSelf());
+}
+
 TEST_F(SideMenuTest, NoOnTheQuitQuestionThenYesOnTheRestartQuestionRestarts) {
     store().setInt("hasSaveNew0", 1);
     store().setInt("hasSaveNew1", 1);
