@@ -3,7 +3,11 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: deps run build release test bench clean
+PACKAGE := build/package
+PREFIX ?= /usr/local
+CMAKE_ARGS ?=
+
+.PHONY: deps run build release test bench clean install deb deb-check deb-try
 
 deps:
 	@scripts/install-deps
@@ -33,6 +37,35 @@ bench: deps $(RELEASE)/CMakeCache.txt
 
 clean:
 	rm -rf build
+
+# Installs the Release build under $(PREFIX), staged under $(DESTDIR) when set.
+install: release
+	cmake --build $(RELEASE) -j $(JOBS) --target quandel_install_files
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+
+# A Debian package in build/package/, built with Debian's hardening flags.
+# Debian keeps games' programs in /usr/games; the assets stay in /usr/share/quandel.
+deb: deps
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games -DQUANDEL_SYSTEM_FONTS=ON -DQUANDEL_BUILD_TESTS=OFF \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack -G DEB
+	@ls $(PACKAGE)/quandel_*.deb
+
+# The package's validators: lintian, desktop-file-validate, appstreamcli, man.
+deb-check: deb
+	@scripts/install-package-tools
+	scripts/check-package $(PACKAGE)/quandel_*.deb
+
+# Installs the package with apt, plays it (version, a script, a window under
+# Xvfb with a window manager) and removes it again. Changes the system: run it
+# on a machine meant for it.
+deb-try: deb
+	@scripts/install-package-tools
+	scripts/try-package $(PACKAGE)/quandel_*.deb
 
 # ---- The browser build (web/): the same game compiled to wasm -------------
 # `make web` installs the web toolchain when missing (scripts/install-web-deps)

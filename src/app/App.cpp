@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AssetDir.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
 #include "engine/Engine.h"
@@ -32,12 +33,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path assetDir() {
-    if (const char* env = std::getenv("QUANDEL_ASSETS")) return env;
-#ifdef QUANDEL_ASSET_DIR
-    if (fs::exists(QUANDEL_ASSET_DIR)) return QUANDEL_ASSET_DIR;
+#ifndef QUANDEL_INSTALLED_ASSETS
+#define QUANDEL_INSTALLED_ASSETS "../share/quandel"
 #endif
-    return "assets";
+#ifndef QUANDEL_ASSET_DIR
+#define QUANDEL_ASSET_DIR ""
+#endif
+
+fs::path assetDir(const char* argv0) {
+    AssetSearch search;
+    if (const char* env = std::getenv("QUANDEL_ASSETS")) search.override = env;
+    search.executableDir = executableDir(argv0);
+    search.installedRelative = QUANDEL_INSTALLED_ASSETS;
+    search.buildTree = QUANDEL_ASSET_DIR;
+    return findAssetDir(search);
 }
 
 fs::path dataDirOf(const Options& o) {
@@ -57,7 +66,7 @@ int run(int argc, char** argv) {
     }
     const Options& opts = *parsed;
     if (opts.help) {
-        std::cout << usage();
+        std::cout << help();
         return 0;
     }
     if (opts.version) {
@@ -83,11 +92,13 @@ int run(int argc, char** argv) {
         return 1;
     }
 
+    const fs::path assets = assetDir(argc > 0 ? argv[0] : nullptr);
     engine::SdlOptions sdl;
     sdl.headless = opts.headless;
     sdl.width = opts.windowWidth;
     sdl.height = opts.windowHeight;
-    sdl.fontDir = (assetDir() / "fonts").string();
+    sdl.fontDir = (assets / "fonts").string();
+    sdl.iconFile = (assets / "icons" / "com.orvenne.quandel.svg").string();
     auto platform = engine::makeSdlPlatform(sdl);
     if (!platform) return 1;
 
@@ -116,7 +127,7 @@ int run(int argc, char** argv) {
     eng.device().language = engine::systemLanguage(opts.lang, languages, [](const char* v) { return std::getenv(v); });
     eng.device().reachable = !opts.offline;
 
-    screens::ScreenConfig config{assetDir(), opts.feedUrl, opts.iconBaseUrl, dataDir};
+    screens::ScreenConfig config{assets, opts.feedUrl, opts.iconBaseUrl, dataDir};
     try {
         screens::addScreens(eng, config);
         eng.loadScene(0);

@@ -1,17 +1,34 @@
 #include "app/Options.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
 namespace app {
 
-const char* usage() {
-    return "usage: quandel [--headless] [--data-dir DIR] [--lang en|fr] [--seed N] [--script FILE|-]\n"
-           "               [--window WxH] [--feed-url URL] [--icon-base-url URL] [--offline]\n"
-           "               [--version] [--help]\n";
-}
-
 namespace {
+
+struct OptionHelp {
+    const char* names;  // as typed, with the value's placeholder
+    const char* what;
+};
+
+// In the order a player meets them; parseOptions below accepts exactly these.
+constexpr std::array kOptionHelp{
+    OptionHelp{"    --lang en|fr", "show texts in English or French, not the system's"},
+    OptionHelp{"    --window WxH", "open a W x H pixel window (shrunk to fit the screen)"},
+    OptionHelp{"    --data-dir DIR", "keep saved games, statistics and settings in DIR"},
+    OptionHelp{"    --offline", "play as if without network: no promoted-apps feed"},
+    OptionHelp{"    --feed-url URL", "read the promoted apps' list from URL (http, https)"},
+    OptionHelp{"    --icon-base-url URL", "fetch the promoted apps' icons from under URL"},
+    OptionHelp{"    --headless", "run without a window, on a virtual clock"},
+    OptionHelp{"    --script FILE", "run driver commands from FILE ('-': standard input)"},
+    OptionHelp{"    --seed N", "shuffle with the number N, to replay a deal"},
+    OptionHelp{"-h, --help", "display this help and exit"},
+    OptionHelp{"    --version", "output version information and exit"},
+};
+
+constexpr std::size_t kHelpColumn = 27;
 
 bool parseUint(std::string_view s, uint64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -34,6 +51,28 @@ bool isHttpUrl(std::string_view s) {
 }
 
 }  // namespace
+
+std::string help() {
+    std::string text =
+        "Usage: quandel [OPTION]...\n"
+        "Play Quandel, a patience duel with two full decks: solo against the\n"
+        "computer, or two people taking turns on one device.\n"
+        "\n";
+    for (const OptionHelp& o : kOptionHelp) {
+        std::string line = std::string("  ") + o.names;
+        line.append(line.size() < kHelpColumn ? kHelpColumn - line.size() : 1, ' ');
+        text += line + o.what + "\n";
+    }
+    text +=
+        "\n"
+        "Saved games live in SDL's per-user folder for Orvenne/Quandel\n"
+        "(~/.local/share/Orvenne/Quandel/) unless --data-dir says otherwise.\n"
+        "Exit status: 0 when all went well, 1 when the game cannot start,\n"
+        "2 for a bad option or script line, 3 for a damaged screen layout.\n"
+        "\n"
+        "Full documentation, with the driver's commands: man 6 quandel\n";
+    return text;
+}
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;

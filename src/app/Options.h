@@ -23,6 +23,8 @@ struct Options {
 // Parses argv. On an unknown option or a bad value, `error` names it.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
-const char* usage();
+// The text of --help: a usage line, one line per option, and where the
+// manual page is.
+std::string help();
 
 }  // namespace app

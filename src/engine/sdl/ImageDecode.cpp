@@ -17,6 +17,14 @@ SurfacePtr decodeImageBytes(const std::string& bytes) {
 
 SurfacePtr loadImageFile(const std::filesystem::path& file) { return SurfacePtr(IMG_Load(file.string().c_str())); }
 
+SurfacePtr loadSvgFile(const std::filesystem::path& file, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) return nullptr;
+    SurfacePtr s(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    return s;
+}
+
 bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
     return IMG_SavePNG(surface, file.string().c_str()) == 0;
 }
@@ -72,6 +80,11 @@ SurfacePtr loadImageFile(const std::filesystem::path& file) {
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decodeImageBytes(bytes);
+}
+
+SurfacePtr loadSvgFile(const std::filesystem::path& file, int, int) {
+    SDL_SetError("no SVG decoder in this build: %s", file.string().c_str());
+    return nullptr;
 }
 
 bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {

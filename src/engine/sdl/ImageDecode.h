@@ -11,6 +11,9 @@ namespace engine {
 
 SurfacePtr decodeImageBytes(const std::string& bytes);
 SurfacePtr loadImageFile(const std::filesystem::path& file);
+// An SVG file drawn at width x height pixels (the icon at each of its sizes);
+// nullptr where it cannot be read, and always in the browser build.
+SurfacePtr loadSvgFile(const std::filesystem::path& file, int width, int height);
 // Writes `surface` as a PNG file; false on failure, with SDL_GetError() set.
 bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file);
 

@@ -31,6 +31,8 @@ const auto kProgramStart = std::chrono::steady_clock::now();
 constexpr Resolution kHeadlessWindow{720, 1280};
 constexpr Resolution kHeadlessDisplay{1920, 1080};
 constexpr double kFrameMs = 1000.0 / 60.0;
+// Window managers scale the window icon down for title bars and task lists.
+constexpr int kWindowIconPixels = 128;
 constexpr const char* kNoDisplay = "quandel: no display found (set DISPLAY, or run with --headless)";
 
 // Auto's choice. Measured under Xvfb (Mesa's llvmpipe behind OpenGL): the
@@ -117,6 +119,7 @@ public:
 private:
     bool startWindow();
     bool startHeadless();
+    void setWindowIcon();
     bool makeHeadlessTarget(Resolution size);
     void setWindowedSize(Resolution requested);
     void feed(const SDL_Event& e, const PointerSpace& space, Input& input, bool& keepRunning);
@@ -226,6 +229,7 @@ bool SdlPlatform::startWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_.get(), 135, 240);
+    setWindowIcon();
 
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE));
     if (!renderer_ && accelerated) {
@@ -239,6 +243,16 @@ bool SdlPlatform::startWindow() {
     }
     drawer_ = std::make_unique<FrameDrawer>(renderer_.get(), *fonts_);
     return true;
+}
+
+void SdlPlatform::setWindowIcon() {
+    if (options_.iconFile.empty()) return;
+    SurfacePtr icon = loadSvgFile(options_.iconFile, kWindowIconPixels, kWindowIconPixels);
+    if (!icon) {
+        log("no window icon from " + options_.iconFile + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
 Resolution SdlPlatform::usableArea() const {

@@ -15,6 +15,7 @@ struct SdlOptions {
     enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
     std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
     std::string title = "Quandel";
+    std::string iconFile;  // an SVG for the window's icon; none when empty
 };
 
 // Returns nullptr (after one clear line on stderr) when no display is available in windowed mode.
