@@ -175,7 +175,7 @@ void ScriptDriver::tap(const std::string& target) {
     release();
 }
 
-void ScriptDriver::drag(const std::string& from, const std::string& to) {
+void ScriptDriver::drag(const std::string& from, const std::string& to, bool untilQuiet) {
     engine::Node* a = dragPoint(from);
     engine::Vec2 start = a->worldPosition();
     engine::Node* b = dragPoint(to);
@@ -187,7 +187,7 @@ void ScriptDriver::drag(const std::string& from, const std::string& to) {
         move(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
     }
     release();
-    idle();
+    if (untilQuiet) idle();
 }
 
 void ScriptDriver::execute(const std::string& raw) {
@@ -214,9 +214,9 @@ void ScriptDriver::execute(const std::string& raw) {
     } else if (cmd == "tap") {
         arity(w, 1);
         tap(w[1]);
-    } else if (cmd == "drag") {
+    } else if (cmd == "drag" || cmd == "drop") {
         arity(w, 2);
-        drag(w[1], w[2]);
+        drag(w[1], w[2], cmd == "drag");
     } else if (cmd == "press" || cmd == "move") {
         arity(w, 2);
         float x = float(number(w[1], "x")), y = float(number(w[2], "y"));

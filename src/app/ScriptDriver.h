@@ -34,7 +34,8 @@ private:
     void waitSeconds(double s);
     void idle();
     void tap(const std::string& target);
-    void drag(const std::string& from, const std::string& to);
+    // `untilQuiet` runs on until nothing flies and no turn change waits.
+    void drag(const std::string& from, const std::string& to, bool untilQuiet);
     void press(float x, float y);
     void move(float x, float y);
     void release();

@@ -1,6 +1,9 @@
 // Turns: passing, switching which cards and controls are usable, turning the
 // waste over into an empty hand, the turn indicator and the game clock.
+#include <string>
+
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
@@ -41,6 +44,12 @@ void GameManager::_skipTurn(bool fromCard) {
     ++turnNo;
     if (isSolo && ended == 1 && playHook) playHook();
     _blockCards();
+    // The turn is part of the saved game: a card flight that lands after the
+    // change saves it too, but nothing flies when the turn ends by a card
+    // already on the waste or with an empty hand and waste, and a game left
+    // or killed in that gap must not resume with the old player on turn.
+    engine::log("Turn " + std::to_string(turnNo) + ": player " + std::to_string(playerNo));
+    saveGame();
 }
 
 void GameManager::_skipTurnFromCard() { _skipTurn(true); }
@@ -89,13 +98,21 @@ void GameManager::_resetHandWhenEmpty(int player) {
     engine::Node* hand = player == 1 ? hand1 : player == 2 ? hand2 : nullptr;
     engine::Node* waste = player == 1 ? waste1 : player == 2 ? waste2 : nullptr;
     if (!hand || !waste || holdsCard(*hand)) return;
+    bool turned = false;
     while (Card* c = topCard(*waste)) {
         c->node()->setParent(hand, false);
         c->actualParent = hand;
         c->SetBack();
         c->node()->setPosition({0, 0});
+        turned = true;
     }
     setTop(hand, true);
+    if (!turned) return;
+    // No card flies here, so no landing saves the turned-over piles; a
+    // resumed game would otherwise show the waste the other player could
+    // still load onto.
+    engine::log("Waste turned over into " + hand->name());
+    saveGame();
 }
 
 void GameManager::updateTurnIndicator() {

@@ -45,14 +45,14 @@ def test_each_mode_resumes_its_own_game_after_a_restart():
 
 
 def test_card_in_the_air_when_the_program_stops_is_kept():
-    # Player 1 passes; player 2 picks up the top hand card and lets go, so it
-    # flies back while the pass card lands and saves. The program then quits
-    # before the flying card lands.
+    # Player 1 passes (the turn change saves); player 2 picks up the top hand
+    # card and lets go, so it flies back while the pass card lands and saves.
+    # The program then quits before the flying card lands.
     run = Run(args=["--seed", "4"])
     first = run.script(DUEL + f"load gameScene\nwait 1\ntap passPlayer1\npress {HAND2}\nrelease\nframes 5\ndump\nquit\n")
     game = first.dumps[-1]["game"]
     expect(len(game["flying"]) == 1 and game["flying"][0]["target"] == "hand2", game["flying"])
-    expect(first.log.count("Save") == 1, "one save while the card flew")
+    expect(first.log.count("Save") == 2, "the turn change and the pass card's landing saved, not the card in the air")
 
     again = run.script("load gameScene\nframes 1\ndump\nquit\n")
     restored = again.dumps[-1]["game"]

@@ -1,6 +1,9 @@
 #pragma once
 // The real game binary run headless as a child process, its output read as
-// it comes, so a test can kill it at a moment of its choosing.
+// it comes, so a test can kill it at a moment of its choosing. With
+// `fedByPipe` its standard input is a pipe the test writes commands into
+// (for `--script -`), so the game waits between them exactly where the test
+// wants it; otherwise it reads /dev/null.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,16 +18,18 @@
 
 class GameProcess {
 public:
-    GameProcess(const std::string& binary, std::vector<std::string> args) {
-        int out[2], err[2];
+    GameProcess(const std::string& binary, std::vector<std::string> args, bool fedByPipe = false) {
+        int out[2], err[2], in[2] = {-1, -1};
         if (pipe(out) != 0 || pipe(err) != 0) return;
+        if (fedByPipe && pipe(in) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            int devNull = open("/dev/null", O_RDONLY);
-            dup2(devNull, 0);
+            int input = fedByPipe ? in[0] : open("/dev/null", O_RDONLY);
+            dup2(input, 0);
             dup2(out[1], 1);
             dup2(err[1], 2);
-            for (int fd : {out[0], out[1], err[0], err[1], devNull}) close(fd);
+            for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1], input})
+                if (fd >= 0) close(fd);
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (auto& a : args) argv.push_back(a.data());
@@ -34,18 +39,32 @@ public:
         }
         close(out[1]);
         close(err[1]);
+        if (fedByPipe) close(in[0]);
         outFd_ = out[0];
         errFd_ = err[0];
+        inFd_ = in[1];
     }
     ~GameProcess() {
         if (running()) kill9();
-        for (int fd : {outFd_, errFd_})
+        for (int fd : {outFd_, errFd_, inFd_})
             if (fd >= 0) close(fd);
     }
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+
+    // Writes commands to the game's standard input; false if it is gone.
+    bool send(const std::string& text) {
+        if (inFd_ < 0) return false;
+        std::size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = write(inFd_, text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
     bool running() const { return pid_ > 0 && !exited_; }
 
     // Reads until `done` holds (it looks at the lines read so far), the
@@ -110,7 +129,7 @@ private:
 
     pid_t pid_ = -1;
     bool exited_ = false;
-    int outFd_ = -1, errFd_ = -1;
+    int outFd_ = -1, errFd_ = -1, inFd_ = -1;
     std::string outPartial_, errPartial_;
     std::vector<std::string> outLines_, errLines_;
 };

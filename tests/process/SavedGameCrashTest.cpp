@@ -23,6 +23,7 @@ using nlohmann::json;
 constexpr int kTrials = 32;
 constexpr unsigned kSeed = 20260611;
 constexpr int kMovesLostAtMost = 1;  // a move takes at least the 6 frames of its flight
+constexpr int kMovesInTheAirAtMost = 2;
 
 class TempDir {
 public:
@@ -108,6 +109,20 @@ std::string wholeTableProblem(const json& game) {
     return "";
 }
 
+// Saves of a card's landing: a turn change and a waste turned over into the
+// hand save too, each right after its own log line, and move nothing.
+int movesSaved(const std::vector<std::string>& lines) {
+    int n = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "Save") continue;
+        const std::string before = i > 0 ? lines[i - 1] : "";
+        const bool turnChange = before.rfind("Turn ", 0) == 0 && before.find(": player ") != std::string::npos;
+        const bool refill = before.rfind("Waste turned over into ", 0) == 0;
+        n += !turnChange && !refill;
+    }
+    return n;
+}
+
 int linesEqual(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), text));
 }
@@ -122,7 +137,7 @@ int linesWith(const std::vector<std::string>& lines, const std::string& text) {
 // Both modes take turns on one data directory: the duel played by two people
 // passing and dragging at random, the solo game by a person who passes and a
 // computer that plays. Every move is one flight and one save, so the killed
-// run's "Save" lines count its moves, and the next run's restored move count
+// run's "Save" lines of landings count its moves, and the next run's restored move count
 // shows how many of them the store had kept.
 TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
     TempDir dir;
@@ -168,9 +183,11 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
             resumedWhole += problem.empty() && loaded;
             // A save also holds a move whose card is still in the air (on its
             // destination), before that card's own landing logs its "Save":
-            // the restored count may run one ahead of the lines.
+            // the restored count may run ahead of the lines, by two at a
+            // solo pass, whose turn change saves the pass card and the
+            // computer's first card both in the air.
             const int lost = expectedMoves - resumedMoves;
-            EXPECT_GE(lost, -1) << "the resumed game has moves the killed run never made";
+            EXPECT_GE(lost, -kMovesInTheAirAtMost) << "the resumed game has moves the killed run never made";
             EXPECT_LE(lost, kMovesLostAtMost);
             mostLost = std::max(mostLost, lost);
             keptInTheAir += lost < 0;
@@ -190,7 +207,7 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
         const int status = game.kill9();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed; status " << status;
-        const int saves = linesEqual(game.errLines(), "Save");
+        const int saves = movesSaved(game.errLines());
         totalSaves += saves;
         expectedMoves = resumedMoves + saves;
         saved[static_cast<std::size_t>(slot)] = true;
@@ -201,4 +218,116 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
                 kTrials, resumed, resumedWhole, totalSaves, mostLost, keptInTheAir);
     EXPECT_EQ(resumedWhole, resumed);
     EXPECT_GE(resumed, kTrials - 2);
+}
+
+namespace {
+
+struct Turn {
+    int playerNo = 0;
+    int turnNo = 0;
+    bool operator==(const Turn&) const = default;
+};
+
+std::string describe(const Turn& t) {
+    return "player " + std::to_string(t.playerNo) + " on turn " + std::to_string(t.turnNo);
+}
+
+// Sends `dump` and reads the table it prints.
+json dumpOf(GameProcess& game) {
+    const std::size_t before = game.outLines().size();
+    if (!game.send("dump\n")) return json();
+    auto fresh = [&] {
+        for (std::size_t i = before; i < game.outLines().size(); ++i)
+            if (!game.outLines()[i].empty() && game.outLines()[i][0] == '{') return true;
+        return false;
+    };
+    if (!game.readUntil(fresh, std::chrono::seconds(120))) return json();
+    for (std::size_t i = before; i < game.outLines().size(); ++i)
+        if (!game.outLines()[i].empty() && game.outLines()[i][0] == '{') return json::parse(game.outLines()[i], nullptr, false);
+    return json();
+}
+
+Turn turnOf(const json& dump) {
+    if (!dump.is_object() || !dump.contains("game")) return {};
+    return {dump["game"].value("playerNo", 0), dump["game"].value("turnNo", 0)};
+}
+
+}  // namespace
+
+// The same two modes on one data directory, each run ending its turn by
+// laying the hand card on the own waste and killed 0 to 10 frames after the
+// drop: while the card flies (0.1 s), after it has landed, and after the
+// turn has passed 0.11 s after the drop. The game waits for its next command
+// at that frame, so the kill falls exactly there. Each resumed game has the
+// turn the table had at the kill, or that of the save before it if the kill
+// came before the store had written the last one.
+TEST(SavedGameCrash, KilledInsideTheTurnChangeEachGameResumesWithTheTableTurn) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path data = dir.path() / "data";
+    std::mt19937 rng(kSeed + 1);
+    std::uniform_int_distribution<int> framesAfterDrop(0, 10);
+    constexpr int kTurnTrials = 12;
+
+    std::array<Turn, 2> atKill{}, before{};  // by slot: 0 duel, 1 solo
+    std::array<bool, 2> saved{};
+    int resumed = 0, resumedAtKill = 0, changedBeforeKill = 0, resumedChanged = 0;
+    for (int trial = 0; trial <= kTurnTrials + 1; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const int slot = trial % 2;
+        const auto s = static_cast<std::size_t>(slot);
+        GameProcess game(QUANDEL_BIN,
+                         {"--headless", "--offline", "--seed", std::to_string(trial + 100), "--data-dir", data.string(),
+                          "--script", "-"},
+                         true);
+        ASSERT_TRUE(game.started());
+        game.send("set isSolo int " + std::to_string(slot) + "\nset LoadSolo int " + std::to_string(slot) +
+                  "\nload gameScene\nframes 1\n");
+        const Turn back = turnOf(dumpOf(game));
+        ASSERT_NE(back.playerNo, 0) << "no dump from the game: " << tail(game.errLines());
+        if (saved[s]) {
+            ++resumed;
+            EXPECT_TRUE(back == atKill[s] || back == before[s])
+                << "resumed with " << describe(back) << "; the table had " << describe(atKill[s])
+                << " at the kill and " << describe(before[s]) << " at the save before it";
+            resumedAtKill += back == atKill[s];
+            if (!(atKill[s] == before[s])) {
+                ++changedBeforeKill;
+                resumedChanged += back == atKill[s];
+            }
+        }
+        if (trial >= kTurnTrials) {
+            game.send("quit\n");
+            game.waitAndDrain();
+            continue;
+        }
+        if (!saved[s]) game.send("wait 1\n");  // the deal
+        // A few moves of the game first, so the turn is ended from ever new boards.
+        game.send(slot == 0 ? duelScript(rng, 4) : "tap passPlayer1\nidle\n");
+        Turn now = turnOf(dumpOf(game));
+        for (int i = 0; i < 120 && slot == 1 && now.playerNo != 1; ++i) {  // the computer's turn ends
+            game.send("wait 1\n");
+            now = turnOf(dumpOf(game));
+        }
+        ASSERT_NE(now.playerNo, 0) << tail(game.errLines());
+        before[s] = now;
+        const std::string p = std::to_string(now.playerNo);
+        game.send("drop hand" + p + " waste" + p + "\nframes " + std::to_string(framesAfterDrop(rng)) + "\n");
+        atKill[s] = turnOf(dumpOf(game));
+        ASSERT_NE(atKill[s].playerNo, 0) << tail(game.errLines());
+        // The last save has time to reach the store's file, as it would
+        // between two frames of a player.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int status = game.kill9();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed; status " << status;
+        saved[s] = true;
+    }
+    std::printf("turn change: %d killed runs resumed, %d with the turn of the table at the kill; %d killed after "
+                "the turn had passed, %d of them resumed with the new turn\n",
+                resumed, resumedAtKill, changedBeforeKill, resumedChanged);
+    EXPECT_GE(resumed, kTurnTrials);
+    EXPECT_GT(changedBeforeKill, 0) << "no kill fell after a turn change";
+    // Each turn passed before a kill was saved: the store may lag one frame
+    // behind a kill, not the whole turn change.
+    EXPECT_GE(resumedChanged * 2, changedBeforeKill);
 }
