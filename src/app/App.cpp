@@ -65,6 +65,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     const Options& opts = *parsed;
+    engine::setTraceEnabled(opts.verbose);
     if (opts.help) {
         std::cout << help();
         return 0;

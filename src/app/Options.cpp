@@ -24,6 +24,7 @@ constexpr std::array kOptionHelp{
     OptionHelp{"    --headless", "run without a window, on a virtual clock"},
     OptionHelp{"    --script FILE", "run driver commands from FILE ('-': standard input)"},
     OptionHelp{"    --seed N", "shuffle with the number N, to replay a deal"},
+    OptionHelp{"    --verbose", "also write the developer's trace to standard error"},
     OptionHelp{"-h, --help", "display this help and exit"},
     OptionHelp{"    --version", "output version information and exit"},
 };
@@ -91,6 +92,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--help" || a == "-h") {

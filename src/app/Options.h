@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> feedUrl;
     std::optional<std::string> iconBaseUrl;
     bool offline = false;
+    bool verbose = false;  // the developer's trace lines on stderr too
     bool version = false;
     bool help = false;
 };

@@ -56,7 +56,7 @@ void frame() {
     try {
         loop.eng->frame();
     } catch (const std::exception& e) {
-        engine::log(std::string("the game stopped: ") + e.what());
+        engine::logError(std::string("the game stopped: ") + e.what());
         announceFailure(e.what());
         stop();
         return;

@@ -41,7 +41,7 @@ void Engine::addScene(std::string name, SceneBuilder builder) {
 
 bool Engine::loadScene(int index) {
     if (index < 0 || index >= static_cast<int>(sceneNames_.size())) {
-        log("no scene at index " + std::to_string(index));
+        logWarning("no scene at index " + std::to_string(index));
         return false;
     }
     pendingScene_ = index;
@@ -54,7 +54,7 @@ bool Engine::loadScene(std::string_view nameOrIndex) {
     int index = -1;
     auto [p, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
     if (ec == std::errc() && p == nameOrIndex.data() + nameOrIndex.size()) return loadScene(index);
-    log("no scene named " + std::string(nameOrIndex));
+    logWarning("no scene named " + std::string(nameOrIndex));
     return false;
 }
 
@@ -175,10 +175,10 @@ bool Engine::isAllowedAddress(const std::string& url) {
 
 bool Engine::openAddress(const std::string& url) {
     if (!isAllowedAddress(url)) {
-        log("refused to open address: " + url);
+        logWarning("refused to open address: " + url);
         return false;
     }
-    log("open address: " + url);
+    logTrace("open address: " + url);
     return services_.platform->openAddress(url);
 }
 

@@ -28,7 +28,7 @@ bool HandlerArg::asBool(bool fallback) const {
 void HandlerRegistry::call(const std::string& name, const HandlerArg& arg) const {
     auto it = handlers_.find(name);
     if (it == handlers_.end()) {
-        log("no handler named " + name);
+        logWarning("no handler named " + name);
         return;
     }
     it->second(arg);

@@ -12,16 +12,16 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        log(std::string("routine ended by an exception: ") + e.what());
+        logError(std::string("routine ended by an exception: ") + e.what());
     } catch (...) {
-        log("routine ended by an unknown exception");
+        logError("routine ended by an unknown exception");
     }
 }
 
 void Wait::await_suspend(co::coroutine_handle<> h) {
     RoutineScheduler* s = RoutineScheduler::active_;
     if (!s || !s->current_) {
-        log("a routine waited outside the scheduler; it will never resume");
+        logError("a routine waited outside the scheduler; it will never resume");
         return;
     }
     auto& r = *s->current_;

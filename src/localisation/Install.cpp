@@ -35,7 +35,7 @@ void addSettingsHandler(engine::HandlerRegistry& h, const std::string& name, voi
         if (Settings* s = settings())
             (s->*op)();
         else
-            engine::log(name + ": no display settings on this screen");
+            engine::logWarning(name + ": no display settings on this screen");
     });
 }
 

@@ -11,7 +11,7 @@ namespace localisation {
 void RulesPage::awake() {
     auto* text = node()->get<engine::Text>();
     if (!text) {
-        engine::log("rules page on '" + node()->name() + "', which has no text; nothing shown");
+        engine::logWarning("rules page on '" + node()->name() + "', which has no text; nothing shown");
         return;
     }
     text->text = std::string(inDeviceLanguage(englishRulesPage(), frenchRulesText()));

@@ -18,7 +18,7 @@ bool namesSize(int code, int size) { return code / 10 == size; }
 
 engine::Node* element(engine::Node& root, const char* name) {
     engine::Node* n = root.name() == name ? &root : root.findInTree(name);
-    if (!n) engine::log(std::string("display settings: no element '") + name + "' on this screen");
+    if (!n) engine::logWarning(std::string("display settings: no element '") + name + "' on this screen");
     return n;
 }
 

@@ -15,7 +15,7 @@ void Translation::start() {
     if (const std::string_view* french = frenchTextFor(keyworkd))
         frenchText = std::string(*french);
     else
-        engine::log("label '" + node()->path() + "': no French text for keyword '" + keyworkd + "'; shown blank");
+        engine::logWarning("label '" + node()->path() + "': no French text for keyword '" + keyworkd + "'; shown blank");
     text->text = frenchText;
 }
 

@@ -35,7 +35,7 @@ void addMenuHandler(engine::HandlerRegistry& h, const std::string& name, void (M
         if (MenuManager* m = menuManager())
             (m->*op)();
         else
-            engine::log(name + ": no menu on this screen");
+            engine::logWarning(name + ": no menu on this screen");
     });
 }
 
@@ -44,7 +44,7 @@ void addSideMenuHandler(engine::HandlerRegistry& h, const std::string& name, voi
         if (SideMenu::instance)
             (SideMenu::instance->*op)();
         else
-            engine::log(name + ": no side menu on this screen");
+            engine::logWarning(name + ": no side menu on this screen");
     });
 }
 
@@ -91,7 +91,7 @@ void addHandlers(engine::HandlerRegistry& h) {
         bool shown = a.asBool(false);
         if (SideMenu::instance) return SideMenu::instance->_showHideHelp(shown);
         engine::Node* panel = engine::Engine::get().canvas().findInTree("panel_help");
-        if (!panel) return engine::log("_showHideHelp: no rules panel on this screen");
+        if (!panel) return engine::logWarning("_showHideHelp: no rules panel on this screen");
         shown ? showRules(*panel) : hideRules(*panel);
     });
 }

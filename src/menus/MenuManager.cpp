@@ -65,22 +65,22 @@ void MenuManager::keepPreference(engine::Toggle& toggle, const std::string& key)
 }
 
 void MenuManager::_playButton() {
-    engine::log("Play button.");
+    engine::logTrace("Play button.");
     openPopUp(*newGame);
 }
 
 void MenuManager::_closePlay() {
-    engine::log("Close play button.");
+    engine::logTrace("Close play button.");
     startClosing(newGame);
 }
 
 void MenuManager::_playSolo() {
-    engine::log("Play solo.");
+    engine::logTrace("Play solo.");
     startGame(true);
 }
 
 void MenuManager::_playDuel() {
-    engine::log("Play duel.");
+    engine::logTrace("Play duel.");
     startGame(false);
 }
 
@@ -95,7 +95,7 @@ void MenuManager::startGame(bool solo) {
 }
 
 void MenuManager::_showStats() {
-    engine::log("Show stats.");
+    engine::logTrace("Show stats.");
     fillStatistics();
     openPopUp(*panel_statistics);
 }
@@ -109,34 +109,34 @@ void MenuManager::fillStatistics() {
 }
 
 void MenuManager::_hideStats() {
-    engine::log("Hide stats");
+    engine::logTrace("Hide stats");
     startClosing(panel_statistics);
 }
 
 void MenuManager::_showSettings() {
-    engine::log("Show settings.");
+    engine::logTrace("Show settings.");
     openPopUp(*panel_settings);
 }
 
 void MenuManager::_hideSettings() {
-    engine::log("Hide settings.");
+    engine::logTrace("Hide settings.");
     startClosing(panel_settings);
 }
 
 void MenuManager::_rateYes() {
-    engine::log("Rate yes.");
+    engine::logTrace("Rate yes.");
     ratePanel->setActive(false);
     store().setInt("NeverRate", 1);
     _rateApp();
 }
 
 void MenuManager::_rateNo() {
-    engine::log("Rate no.");
+    engine::logTrace("Rate no.");
     ratePanel->setActive(false);
 }
 
 void MenuManager::_rateNever() {
-    engine::log("Rate never.");
+    engine::logTrace("Rate never.");
     ratePanel->setActive(false);
     store().setInt("NeverRate", 1);
 }
@@ -145,12 +145,12 @@ void MenuManager::_rateApp() { openStorePage(); }
 
 // The open statistics keep their numbers until the popup is opened again.
 void MenuManager::_resetScores() {
-    engine::log("Reset scores.");
+    engine::logTrace("Reset scores.");
     for (const char* key : {"FewestMoves", "PlayedGames", "WonGames", "TimePlayed", "ShortestWinTime"})
         store().setInt(key, 0);
 }
 
-void MenuManager::_showLeaderboard() { engine::log("Show leaderboard."); }
+void MenuManager::_showLeaderboard() { engine::logTrace("Show leaderboard."); }
 
 void MenuManager::startClosing(engine::Node* popUp) { node()->startRoutine(closePopUp(popUp->handle())); }
 

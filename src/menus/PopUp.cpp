@@ -9,7 +9,7 @@ namespace menus {
 namespace {
 engine::Node* boxOf(engine::Node& panel) {
     engine::Node* box = panel.child(0);
-    if (!box) engine::log("popup '" + panel.name() + "' has no box to animate");
+    if (!box) engine::logWarning("popup '" + panel.name() + "' has no box to animate");
     return box;
 }
 }  // namespace

@@ -37,7 +37,7 @@ void fitContentToText(engine::ScrollView& view) {
 engine::ScrollView* rulesScroll(engine::Node& panel_help) {
     engine::Node* scroll = panel_help.findInTree("Scroll");
     engine::ScrollView* view = scroll ? scroll->get<engine::ScrollView>() : nullptr;
-    if (!view) engine::log("rules panel '" + panel_help.name() + "' has no scroll view named Scroll");
+    if (!view) engine::logWarning("rules panel '" + panel_help.name() + "' has no scroll view named Scroll");
     return view;
 }
 

@@ -74,10 +74,12 @@ ShareOutcome shareScreenshot(engine::Engine& eng, const fs::path& folder, const 
     ShareOutcome out;
     out.file = freeScreenshotPath(folder, std::time(nullptr));
     out.saved = eng.captureFrame(out.file.string());
-    engine::log(out.saved ? "Screenshot saved: " + out.file.string()
-                          : "Screenshot could not be written: " + out.file.string());
+    if (out.saved)
+        engine::logTrace("Screenshot saved: " + out.file.string());
+    else
+        engine::logWarning("Screenshot could not be written: " + out.file.string());
     out.copied = eng.platform().setClipboardText(text);
-    if (!out.copied) engine::log("Share text could not be put on the clipboard");
+    if (!out.copied) engine::logWarning("Share text could not be put on the clipboard");
     return out;
 }
 

@@ -10,7 +10,7 @@ std::string twoDigits(int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v
 
 std::string timeText(int64_t seconds) {
     if (seconds < 0) {
-        engine::log("time text of a negative number of seconds (" + std::to_string(seconds) + "), shown as 00:00:00");
+        engine::logWarning("time text of a negative number of seconds (" + std::to_string(seconds) + "), shown as 00:00:00");
         seconds = 0;
     }
     int64_t h = seconds / 3600;

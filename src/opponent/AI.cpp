@@ -19,7 +19,7 @@ void AI::awake() {
     instance = this;
     table::GameManager* g = gm();
     if (!g) {
-        engine::log("The computer opponent was created before the table controller.");
+        engine::logWarning("The computer opponent was created before the table controller.");
         return;
     }
     waste1 = g->waste1;
@@ -61,11 +61,11 @@ void AI::_play() {
     // A restored game may hand over the turn before this component's start().
     if (!arraysCopied_) copyBoardArrays();
     if (!ready()) {
-        engine::log("The computer cannot play: the table is not set up.");
+        engine::logWarning("The computer cannot play: the table is not set up.");
         return;
     }
     if (playing()) {
-        engine::log("The computer is already playing this turn.");
+        engine::logTrace("The computer is already playing this turn.");
         return;
     }
     blockComputerSideTops();

@@ -12,7 +12,7 @@ void install(screens::ScreenKit& kit) {
     kit.addController("gameScene", [](engine::Node& canvas) {
         table::GameManager* gm = table::GameManager::instance;
         if (!gm) {
-            engine::log("No table controller on the card table; the computer opponent is left out.");
+            engine::logWarning("No table controller on the card table; the computer opponent is left out.");
             return;
         }
         canvas.add<AI>();

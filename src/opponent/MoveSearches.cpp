@@ -26,7 +26,7 @@ bool isHand(const engine::Node& pile) { return pile.tag() == "Hand"; }
 
 bool pileGiven(const engine::Node* pile, const char* search) {
     if (pile) return true;
-    engine::log(std::string(search) + " was started without a pile; it moves nothing.");
+    engine::logWarning(std::string(search) + " was started without a pile; it moves nothing.");
     return false;
 }
 
@@ -87,13 +87,13 @@ engine::Routine AI::checkReserveOrHandToSlots(bool movedACard, engine::Node* pla
     // The fill always takes from the reserve; a card it moves does not stop
     // this search, which goes on with the flag it was started with.
     co_await fillTheEmptyExtras(movedACard, reserve2);
-    engine::log(movedACard ? "True" : "False");
+    engine::logTrace(movedACard ? "True" : "False");
     if (movedACard) co_return;
     if (isHand(*placement2) && isEmpty(*placement2)) {
-        engine::log("Hand was reseted");
+        engine::logTrace("Hand was reseted");
         refillHand();
     }
-    engine::log(std::to_string(placement2->childCount()) + placement2->name());
+    engine::logTrace(std::to_string(placement2->childCount()) + placement2->name());
     Card* c = topCard(*placement2);
     if (!c || isAce(*c)) co_return;
     for (engine::Node* s : slotsExtra) {
@@ -111,14 +111,14 @@ engine::Routine AI::checkReserveOrHandToSlots(bool movedACard, engine::Node* pla
 }
 
 engine::Routine AI::fillTheEmptyExtras(bool moveACard, engine::Node* placement2) {
-    engine::log("Try to fill in.");
+    engine::logTrace("Try to fill in.");
     if (moveACard || !pileGiven(placement2, "fillTheEmptyExtras")) {
         co_await engine::nextFrame();
         co_return;
     }
     for (engine::Node* s : slotsExtra) {
         if (isEmpty(*s) && holdsCard(*placement2)) {
-            engine::log("Filled in: " + std::to_string(s->childCount()) + "se -|- p2:" +
+            engine::logTrace("Filled in: " + std::to_string(s->childCount()) + "se -|- p2:" +
                         std::to_string(placement2->childCount()));
             co_await moveStep(topCard(*placement2), s);
         }

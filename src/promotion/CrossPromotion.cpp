@@ -37,7 +37,7 @@ struct CarouselTexts {
 constexpr CarouselTexts kEnglish{"ORVENNE'S OTHER APPS", "FREE", "EN"};
 constexpr CarouselTexts kFrench{"LES APPS ORVENNE", "GRATUIT", "FR"};
 
-void say(const std::string& line) { engine::log("carousel: " + line); }
+void say(const std::string& line) { engine::logWarning("carousel: " + line); }
 
 engine::Engine& eng() { return engine::Engine::get(); }
 

@@ -69,11 +69,11 @@ const std::array<std::string, 13>& SaveLoad::facesOf(int suit) const {
 void SaveLoad::SaveGame() {
     table::GameManager* gm = table::GameManager::instance;
     if (!gm) {
-        engine::log("Save skipped: the card table is not open");
+        engine::logTrace("Save skipped: the card table is not open");
         return;
     }
     auto& store = engine::Engine::get().store();
-    engine::log("Save");
+    engine::logTrace("Save");
     store.setInt(keys::kFewestMovesTempSaved, store.getInt(kMoveCounter, 0));
     const int slot = gm->isSolo ? keys::kSoloSlot : keys::kDuelSlot;
     countPlayTime(store, slot);
@@ -81,7 +81,7 @@ void SaveLoad::SaveGame() {
     writeRecord(store, slot, scratch_);
     // A save after the game has been won must not make it resumable again.
     if (!gm->panelShown(gm->panel_winner)) {
-        engine::log("Still saved");
+        engine::logTrace("Still saved");
         store.setInt(keys::slotKey(keys::kHasSaveNew, slot), 1);
     }
 }
@@ -99,17 +99,17 @@ void SaveLoad::countPlayTime(engine::KeyValueStore& store, int slot) {
 void SaveLoad::LoadGame(int solo) {
     table::GameManager* gm = table::GameManager::instance;
     if (!gm) {
-        engine::log("Load skipped: the card table is not open");
+        engine::logTrace("Load skipped: the card table is not open");
         return;
     }
     if (solo != keys::kSoloSlot && solo != keys::kDuelSlot) {
-        engine::log("Load skipped: there is no save slot " + std::to_string(solo));
+        engine::logTrace("Load skipped: there is no save slot " + std::to_string(solo));
         return;
     }
     const int slot = solo;
     auto& store = engine::Engine::get().store();
     store.setInt(kMoveCounter, store.getInt(keys::kFewestMovesTempSaved, 0));
-    engine::log("Load " + std::to_string(slot));
+    engine::logTrace("Load " + std::to_string(slot));
     if (auto damage = findDamage(store, slot)) {
         dealInstead(*gm, slot, *damage);
         return;
@@ -124,12 +124,12 @@ void SaveLoad::LoadGame(int solo) {
         if (gm->playHook)
             gm->playHook();
         else
-            engine::log("The restored game has the computer on turn, but no computer opponent is installed");
+            engine::logWarning("The restored game has the computer on turn, but no computer opponent is installed");
     }
 }
 
 void SaveLoad::dealInstead(table::GameManager& gm, int slot, const std::string& damage) {
-    engine::log("Save slot " + std::to_string(slot) + " is damaged (" + damage + "); a new game is dealt");
+    engine::logWarning("Save slot " + std::to_string(slot) + " is damaged (" + damage + "); a new game is dealt");
     engine::Engine::get().store().setInt(keys::slotKey(keys::kHasSaveNew, slot), 0);
     gm.isSolo = slot == keys::kSoloSlot;
     gm.newGame();
@@ -207,7 +207,7 @@ void SaveLoad::restoreTurn(table::GameManager& gm, const SavedTable& t) {
     gm.lastPos = nullptr;
     if (t.lastPos) {
         gm.lastPos = gm.pileNamed(*t.lastPos);
-        if (!gm.lastPos) engine::log("The saved last position '" + *t.lastPos + "' names no pile; it is left empty");
+        if (!gm.lastPos) engine::logWarning("The saved last position '" + *t.lastPos + "' names no pile; it is left empty");
     }
 }
 

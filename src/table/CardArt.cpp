@@ -507,7 +507,7 @@ void drawBack(Painter& p) {
 
 std::string cardPictureId(int suit, int value) {
     if (suit < 0 || suit >= kSuitCount || value < 0 || value >= kValueCount) {
-        engine::log("cardPictureId: no card with suit " + std::to_string(suit) + " and value " +
+        engine::logWarning("cardPictureId: no card with suit " + std::to_string(suit) + " and value " +
                     std::to_string(value) + "; showing the back");
         return kCardBackPicture;
     }

@@ -48,7 +48,7 @@ void setText(engine::Node* panel, const char* path, const std::string& text) {
     if (auto* t = n ? n->get<engine::Text>() : nullptr)
         t->text = text;
     else
-        engine::log(std::string("Win panel lacks the text ") + path);
+        engine::logWarning(std::string("Win panel lacks the text ") + path);
 }
 
 std::string winnerText(int winner) {
@@ -66,7 +66,7 @@ void blockTable(GameManager& gm) {
     if (engine::Node* layer = gm.canvas ? gm.canvas->findChild(kOwnBlockingLayer) : nullptr)
         layer->setActive(true);
     else
-        engine::log(std::string("No blocking layer '") + kOwnBlockingLayer + "' on the table");
+        engine::logWarning(std::string("No blocking layer '") + kOwnBlockingLayer + "' on the table");
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void GameManager::showWinPanel() {
     if (panelShown(panel_winner)) return;
     if (int w = winnerNow(*this)) winner = w;
     if (winner == 0) return;
-    engine::log("Player " + std::to_string(winner) + " has won");
+    engine::logTrace("Player " + std::to_string(winner) + " has won");
     auto& store = engine::Engine::get().store();
 
     blockTable(*this);

@@ -99,7 +99,7 @@ void GameManager::_resetGame() {
         if (loadHook)
             loadHook(slot);
         else
-            engine::log("Would restore save slot " + std::to_string(slot));
+            engine::logTrace("Would restore save slot " + std::to_string(slot));
     }
     showCallButtons();
 }

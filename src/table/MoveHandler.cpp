@@ -67,7 +67,7 @@ void GameManager::update() {
     engine::Node* selected = input.selected();
     if (selected || cardToMove) {
         if (selected && input.touchCount() == 1) {
-            engine::log("Getting the card on touch.");
+            engine::logTrace("Getting the card on touch.");
             if (Card* c = cardOf(selected)) {
                 if (c != cardToMove) grab(*c, input.touch(0));
                 cardToMove = c;
@@ -127,8 +127,8 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
         auto k = c.colliders.lock();
         placement = placementFor(*this, c, source, k.get());
         if (placement.ontoOpponentPile) {
-            engine::log("Aici_tag: " + placement.destination->tag());
-            engine::log("Aici_name: " + placement.destination->name());
+            engine::logTrace("Aici_tag: " + placement.destination->tag());
+            engine::logTrace("Aici_name: " + placement.destination->name());
         }
         Card* K = cardOf(k.get());
         if (k && K != &c && (!K || K->actualParent)) fixSourceTops(*source, pileOfArea(k.get()), K != nullptr);

@@ -50,13 +50,13 @@ std::vector<Card*> foundationTopsTaking(const GameManager& gm, const Card& x, co
 // Returns whether x may go up.
 bool mayGoUp(const Move& m, const Card& x, const std::string& aceLine, const std::string& fitLine) {
     if (isAce(x)) {
-        engine::log(aceLine);
+        engine::logTrace(aceLine);
         return true;
     }
     auto tops = foundationTopsTaking(m.gm, x, m.source);
     for (Card* t : tops) {
-        engine::log(fitLine);
-        engine::log("cSlot: " + describe(*t));
+        engine::logTrace(fitLine);
+        engine::logTrace("cSlot: " + describe(*t));
     }
     return !tops.empty();
 }
@@ -71,12 +71,12 @@ Outcome fault(const Move& m, int reason, Card* missed) {
 // waste to end the turn, are never faults.
 bool exempt(const Move& m) {
     if (&m.source == &m.destination) {
-        engine::log("It was place on the same pile");
+        engine::logTrace("It was place on the same pile");
         return true;
     }
     const std::string ownWaste = "waste" + digitOf(m.p);
     if (contains(m.destination.name(), ownWaste)) {
-        engine::log("A card was placed on waste " + digitOf(m.p));
+        engine::logTrace("A card was placed on waste " + digitOf(m.p));
         return true;
     }
     return false;
@@ -90,20 +90,20 @@ Outcome reserveCardFirst(const Move& m) {
     bool found = false;
     if (r && !(isExtraSlot(m.source) && isFoundation(m.destination))) {
         if (isAce(*r)) {
-            engine::log("Reason of quandel 1 - reserve can be placed on a foundation//aces");
+            engine::logTrace("Reason of quandel 1 - reserve can be placed on a foundation//aces");
             found = true;
         } else {
             for (Card* t : foundationTopsTaking(m.gm, *r, m.source)) {
-                engine::log("Reason of quandel 1 - reserve can be placed on a foundation // clubs, spades");
-                engine::log("cSlot: " + describe(*t));
-                engine::log("cReserve: " + describe(*r));
+                engine::logTrace("Reason of quandel 1 - reserve can be placed on a foundation // clubs, spades");
+                engine::logTrace("cSlot: " + describe(*t));
+                engine::logTrace("cReserve: " + describe(*r));
                 found = true;
             }
         }
         if (found) fault(m, 1, r);
     }
     if (fromReserve && isFoundation(m.destination)) {
-        engine::log("The reserve card was placed in the aces zone, switch back to 0");
+        engine::logTrace("The reserve card was placed in the aces zone, switch back to 0");
         found = false;
     }
     return found ? Outcome::Fault : Outcome::Next;
@@ -112,7 +112,7 @@ Outcome reserveCardFirst(const Move& m) {
 // Step 2: any other move onto a foundation is free.
 Outcome ontoFoundationIsFree(const Move& m) {
     if (!isFoundation(m.destination)) return Outcome::Next;
-    engine::log("A card was moved to the middle. That's fine.");
+    engine::logTrace("A card was moved to the middle. That's fine.");
     return Outcome::NoFault;
 }
 
@@ -123,17 +123,17 @@ Outcome extraSlotsFirst(const Move& m) {
     for (engine::Node* slot : m.gm.slotsExtra) {
         if (!slot || !holdsCard(*slot)) continue;
         if (slot->name() == m.source.name() || slot->name() == m.destination.name()) continue;
-        engine::log("Slot extra name: " + slot->name() + " initialParent: " + m.source.name());
+        engine::logTrace("Slot extra name: " + slot->name() + " initialParent: " + m.source.name());
         Card* x = topCard(*slot);
         // In a duel the moved card may lie on a slot; what counts is the card under it.
         if (sameFace(*x, m.c)) x = cardBelowTop(*slot);
         if (!x) continue;
         if (isAce(*x)) {
-            engine::log("Reason of quandel 2 - it's an ace " + nameOf(*x));
+            engine::logTrace("Reason of quandel 2 - it's an ace " + nameOf(*x));
             found = true;
             fault(m, 2, x);
         } else if (!found && !foundationTopsTaking(m.gm, *x, m.source).empty()) {
-            engine::log("Reason of quandel 2 - extra can be placed on aces " + nameOf(*x));
+            engine::logTrace("Reason of quandel 2 - extra can be placed on aces " + nameOf(*x));
             found = true;
             fault(m, 2, x);
         }
@@ -149,10 +149,10 @@ Outcome emptySlotForReserve(const Move& m) {
     for (engine::Node* slot : m.gm.slotsExtra) {
         if (!slot || slot == &m.source) continue;
         if (isEmpty(*slot)) {
-            engine::log("ADD1");
+            engine::logTrace("ADD1");
             ++h;
         } else if (cardCount(*slot) == 1 && sameFace(*topCard(*slot), m.c)) {
-            engine::log("ADD1+");
+            engine::logTrace("ADD1+");
             ++h;
         }
     }
@@ -160,7 +160,7 @@ Outcome emptySlotForReserve(const Move& m) {
     bool slotToSlot = isExtraSlot(m.source) && isExtraSlot(m.destination);
     if (h >= 1 && m.source.tag() != "Reserve" && holdsCard(ownReserve) && !slotToSlot &&
         contains(m.source.tag(), "Hand") && isExtraSlot(m.destination)) {
-        engine::log("Reason of quandel 3 - you moved a card from hand when there was an empty slot");
+        engine::logTrace("Reason of quandel 3 - you moved a card from hand when there was an empty slot");
         return fault(m, 3, topCard(ownReserve));
     }
     return Outcome::Next;
@@ -212,15 +212,15 @@ void takeBack(GameManager& gm, Card& c, engine::Node& source) {
 void GameManager::_checkQuandel(Card* c, engine::Node* source, engine::Node* destination, int p) {
     cardToMakeRed = nullptr;
     if (!c || !source || !destination || (p != 1 && p != 2)) {
-        engine::log("Quandel check skipped: no card, source, destination or player " + std::to_string(p));
+        engine::logWarning("Quandel check skipped: no card, source, destination or player " + std::to_string(p));
         return;
     }
     const Move m{*this, *c, *source, *destination, p};
     if (exempt(m)) return;
-    engine::log("Card: " + nameOf(*c));
-    engine::log("Initial: " + source->name());
-    engine::log("Last: " + destination->name());
-    engine::log("Checking if the moved card was from reserve");
+    engine::logTrace("Card: " + nameOf(*c));
+    engine::logTrace("Initial: " + source->name());
+    engine::logTrace("Last: " + destination->name());
+    engine::logTrace("Checking if the moved card was from reserve");
 
     using Step = Outcome (*)(const Move&);
     constexpr Step steps[] = {reserveCardFirst, ontoFoundationIsFree, extraSlotsFirst, emptySlotForReserve,
@@ -240,19 +240,19 @@ void GameManager::_checkQuandelButton(int btn) {
     // lastPos is emptied at every turn change, so a remembered move counts
     // only while it belongs to the player on turn.
     if (!cardToMoveDuo || !pDuo || !lastPos) {
-        engine::log("Check quandel button " + std::to_string(playerNo) + ": no move to check");
+        engine::logTrace("Check quandel button " + std::to_string(playerNo) + ": no move to check");
         return;
     }
-    engine::log("Check quandel button " + std::to_string(playerNo));
-    engine::log(cardToMoveDuo->node()->name() + " " + nameOf(*cardToMoveDuo));
-    engine::log(pDuo->name());
+    engine::logTrace("Check quandel button " + std::to_string(playerNo));
+    engine::logTrace(cardToMoveDuo->node()->name() + " " + nameOf(*cardToMoveDuo));
+    engine::logTrace(pDuo->name());
     _checkQuandel(cardToMoveDuo, pDuo, cardToMoveDuo->actualParent, playerNo);
 }
 
 void GameManager::_setReason(int reason) {
     const char* text = faultReasonText(reason, engine::Engine::get().device().isFrench());
     if (!text) {
-        engine::log("No fault reason " + std::to_string(reason) + "; the panel keeps its text");
+        engine::logWarning("No fault reason " + std::to_string(reason) + "; the panel keeps its text");
         return;
     }
     engine::Node* label = panel_quandel ? panel_quandel->findInTree("txt_reason") : nullptr;
@@ -263,7 +263,7 @@ void GameManager::_showQuandel(bool show) {
     if (!panel_quandel) return;
     // A second close (or a close with no panel) must not pass the turn again.
     if (!show && !panelShown(panel_quandel)) {
-        engine::log("The fault panel is not shown; nothing to close");
+        engine::logTrace("The fault panel is not shown; nothing to close");
         return;
     }
     panel_quandel->setActive(show);

@@ -6,7 +6,7 @@ namespace table {
 
 std::string timeText(int32_t seconds) {
     if (seconds < 0) {
-        engine::log("win panel time of a negative number of seconds (" + std::to_string(seconds) + "), shown as 00:00");
+        engine::logWarning("win panel time of a negative number of seconds (" + std::to_string(seconds) + "), shown as 00:00");
         seconds = 0;
     }
     int32_t m = seconds / 60, s = seconds % 60;

@@ -48,7 +48,7 @@ void GameManager::_skipTurn(bool fromCard) {
     // change saves it too, but nothing flies when the turn ends by a card
     // already on the waste or with an empty hand and waste, and a game left
     // or killed in that gap must not resume with the old player on turn.
-    engine::log("Turn " + std::to_string(turnNo) + ": player " + std::to_string(playerNo));
+    engine::logTrace("Turn " + std::to_string(turnNo) + ": player " + std::to_string(playerNo));
     saveGame();
 }
 
@@ -111,7 +111,7 @@ void GameManager::_resetHandWhenEmpty(int player) {
     // No card flies here, so no landing saves the turned-over piles; a
     // resumed game would otherwise show the waste the other player could
     // still load onto.
-    engine::log("Waste turned over into " + hand->name());
+    engine::logTrace("Waste turned over into " + hand->name());
     saveGame();
 }
 

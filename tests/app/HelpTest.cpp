@@ -34,7 +34,7 @@ bool parses(std::vector<std::string> args) {
 
 TEST(Help, EveryAcceptedOptionHasOneLineWithAWordOfExplanation) {
     const std::vector<std::vector<std::string>> accepted = {
-        {"--headless"}, {"--offline"}, {"--version"}, {"--help"}, {"-h"},
+        {"--headless"}, {"--offline"}, {"--verbose"}, {"--version"}, {"--help"}, {"-h"},
         {"--data-dir", "/tmp/x"}, {"--lang", "fr"}, {"--seed", "5"}, {"--script", "-"},
         {"--window", "576x1024"}, {"--feed-url", "http://127.0.0.1/f"}, {"--icon-base-url", "http://127.0.0.1/i/"},
     };

@@ -34,7 +34,7 @@ def stat_texts(dump):
 
 
 def test_first_start_goes_splash_then_menu_and_play_solo_deals_a_new_solo_game():
-    r = Run().script("dump\nframes 2\ndump\nprefs\n"
+    r = Run(args=["--verbose"]).script("dump\nframes 2\ndump\nprefs\n"
                      "tap @_playButton\n" + POPUP + "tap @_playSolo\nframes 1\nwait 1\nidle\ndump\nprefs\n")
     splash, menu, table = r.dumps
     expect(splash["scene"] == "splashScene", splash["scene"])
@@ -63,7 +63,7 @@ def test_toggles_write_at_once_and_keep_their_state_across_runs():
 
 
 def test_reset_leaves_the_open_statistics_until_they_are_opened_again():
-    r = Run().script(
+    r = Run(args=["--verbose"]).script(
         "set PlayedGames int 7\nset WonGames int 3\nset FewestMoves int 12\nset TimePlayed int 3725\n"
         "set ShortestWinTime int 59\nset NeverRate int 0\nset AllowSounds int 0\nset hasSaveNew1 int 1\n"
         "frames 3\ntap @_showStats\n" + POPUP + "dump\n"
@@ -90,7 +90,7 @@ def test_rating_prompt_at_five_and_ten_not_six_never_with_never_rate():
 
 
 def test_rating_prompt_returns_after_no_and_never_after_yes_or_never():
-    r = Run().script(
+    r = Run(args=["--verbose"]).script(
         "set PlayedGames int 5\nframes 3\ndump\n"
         "tap @_rateNo\ndump\nload menuScene\ndump\n"          # no: back at the next visit
         "tap @_rateNever\nload menuScene\ndump\nprefs\n"      # never: gone for good
@@ -159,7 +159,7 @@ def test_menu_rules_button_opens_the_same_rules():
 
 
 def test_share_saves_the_frame_in_the_pictures_folder_and_names_it():
-    run = Run()
+    run = Run(args=["--verbose"])
     shots = os.path.join(run.data_dir, "home", "Shots")
     os.makedirs(shots)
     os.makedirs(os.path.join(run.data_dir, "config"))

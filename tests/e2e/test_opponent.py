@@ -79,7 +79,7 @@ def test_the_computer_never_loads_an_empty_pile_of_the_person():
 
 def test_a_duel_is_never_played_by_the_computer():
     r = Run().script("set isSolo int 0\nset LoadSolo int 0\nload gameScene\nwait 1\ntap passPlayer1\nwait 5\ndump\nprefs\n",
-                     args=["--seed", "5"])
+                     args=["--seed", "5", "--verbose"])
     g = r.dumps[-1]["game"]
     expect(not g["isSolo"] and g["playerNo"] == 2, (g["isSolo"], g["playerNo"]))
     expect(r.prefs[-1].get("FewestMovesTemp") == 1, f"only the pass moved a card: {r.prefs[-1].get('FewestMovesTemp')}")
@@ -87,7 +87,7 @@ def test_a_duel_is_never_played_by_the_computer():
 
 
 def test_the_searches_write_their_lines_to_the_log():
-    r = Run().script(SOLO + "tap passPlayer1\nwait 10\n", args=["--seed", "5"])
+    r = Run().script(SOLO + "tap passPlayer1\nwait 10\n", args=["--seed", "5", "--verbose"])
     for line in ("Try to fill in.", "False", "True"):
         expect(line in r.log, f"log line {line!r}")
     expect(any(l.startswith("Filled in: ") or l.endswith("reserve2") for l in r.log), "the slot search names its pile")

@@ -65,7 +65,8 @@ class FeedServer:
             self.routes[ICONS + e["iconAndroid"]] = icon_bytes or png(96, (40 * i % 256, 120, 200))
 
     def run(self, script, args=(), feed_url=None):
-        urls = ["--feed-url", feed_url or self.url(FEED), "--icon-base-url", self.url(ICONS)]
+        # The trace names each address the game opens.
+        urls = ["--verbose", "--feed-url", feed_url or self.url(FEED), "--icon-base-url", self.url(ICONS)]
         return Run(offline=False, args=urls + list(args)).script(script)
 
     def close(self):

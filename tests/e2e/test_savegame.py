@@ -28,7 +28,7 @@ def expect_same_piles(saved, restored):
 
 
 def test_each_mode_resumes_its_own_game_after_a_restart():
-    run = Run(args=["--seed", "21"])
+    run = Run(args=["--seed", "21", "--verbose"])
     first = run.script(DUEL + "load gameScene\nwait 1\ntap passPlayer1\nidle\ndump\n" +
                        SOLO + "load gameScene\nwait 1\ntap passPlayer1\nidle\nwait 60\nidle\ndump\nquit\n")
     duel, solo = first.dumps[-2]["game"], first.dumps[-1]["game"]
@@ -48,7 +48,7 @@ def test_card_in_the_air_when_the_program_stops_is_kept():
     # Player 1 passes (the turn change saves); player 2 picks up the top hand
     # card and lets go, so it flies back while the pass card lands and saves.
     # The program then quits before the flying card lands.
-    run = Run(args=["--seed", "4"])
+    run = Run(args=["--seed", "4", "--verbose"])
     first = run.script(DUEL + f"load gameScene\nwait 1\ntap passPlayer1\npress {HAND2}\nrelease\nframes 5\ndump\nquit\n")
     game = first.dumps[-1]["game"]
     expect(len(game["flying"]) == 1 and game["flying"][0]["target"] == "hand2", game["flying"])

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
+#include "support/TraceOn.h"
 #include "engine/Ui.h"
 #include "screens/ScreenKit.h"
 #include "screens/Screens.h"
@@ -119,4 +120,5 @@ protected:
     std::filesystem::path dataDir;
     std::vector<std::string> logLines;
     engine::LogSink previousSink;
+    testsupport::TraceOn trace;
 };

@@ -19,6 +19,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "support/TraceOn.h"
 #include "opponent/AI.h"
 #include "screens/Screens.h"
 #include "table/Card.h"
@@ -269,6 +270,7 @@ private:
     bool wasPlayer2_ = false;
     double lastTurnEnd_ = 0;
     engine::LogSink previousSink_;
+    testsupport::TraceOn trace_;
 };
 
 }  // namespace opponent_test

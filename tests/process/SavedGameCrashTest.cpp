@@ -162,7 +162,7 @@ TEST(SavedGameCrash, KilledAtRandomMomentsEachGameResumesWhole) {
             if (!restore) f << "wait 1\n";  // the deal
             f << (lastChecks ? "quit\n" : slot == 0 ? duelScript(rng, 3000) : soloScript(3000));
         }
-        GameProcess game(QUANDEL_BIN, {"--headless", "--offline", "--seed", std::to_string(trial + 1), "--data-dir",
+        GameProcess game(QUANDEL_BIN, {"--headless", "--offline", "--verbose", "--seed", std::to_string(trial + 1), "--data-dir",
                                        data.string(), "--script", script.string()});
         ASSERT_TRUE(game.started());
         ASSERT_TRUE(game.readUntil([&] { return hasDumpAndPrefs(game.outLines()); }, std::chrono::seconds(120)))

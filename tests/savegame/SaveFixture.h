@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "support/TraceOn.h"
 #include "savegame/RecordKeys.h"
 #include "savegame/SaveLoad.h"
 #include "table/TableFixture.h"
@@ -68,6 +69,7 @@ protected:
 
 private:
     engine::LogSink previousSink_;
+    testsupport::TraceOn trace_;
 };
 
 class SoloSaveFixture : public SaveFixture {

@@ -5,6 +5,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/Log.h"
+#include "support/TraceOn.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ using namespace sdltest;
 
 struct LogCapture {
     std::vector<std::string> lines;
+    testsupport::TraceOn trace;
     LogSink previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
     ~LogCapture() { setLogSink(previous); }
 };

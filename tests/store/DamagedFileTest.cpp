@@ -92,6 +92,28 @@ TEST_P(DamagedFile, IsSetAsideLoggedAndTheStoreStartsEmptyAndWorks) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// SQLite reports each fault of a scrambled page on a line of its own, under
+// a heading; the log line names the first fault, on one line.
+TEST(DamagedFile, AFailedIntegrityCheckIsQuotedByItsFirstFault) {
+    TempDir dir;
+    const fs::path file = dir / "kv.db";
+    writeRealStore(file, 2000);
+    std::string bytes = readBytes(file);
+    ASSERT_GT(bytes.size(), 10u * 4096);
+    const std::string noise = randomBytes(32, 3);
+    for (size_t page = 5; page < 10; ++page) bytes.replace(page * 4096 + 8, noise.size(), noise);
+    writeBytes(file, bytes);
+
+    LogCapture log;
+    KeyValueStore store(file);
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines[0];
+    EXPECT_NE(line.find("integrity check failed: On tree page "), std::string::npos) << line;
+    EXPECT_EQ(line.find("*** in database"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" characters, cut"), std::string::npos) << line;
+}
+
 TEST(DamagedFile, AnEmptyFileIsJustAnEmptyStore) {
     TempDir dir;
     writeBytes(dir / "kv.db", "");

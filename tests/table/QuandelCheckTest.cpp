@@ -4,6 +4,7 @@
 
 #include "TableFixture.h"
 #include "engine/Log.h"
+#include "support/TraceOn.h"
 #include "table/FaultReasons.h"
 
 using namespace table;
@@ -327,6 +328,7 @@ TEST_F(SoloFaultBoard, ThePlayersMoveIsCheckedAtOnceAndNeverWaitsForACall) {
 
 TEST_F(SoloFaultBoard, LogsTheMoveAndTheReasonInTheirOwnWords) {
     std::vector<std::string> lines;
+    testsupport::TraceOn trace;
     auto old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
     const FaultCase& fc = faultCases()[5];
     dropAndLand(layBoard(fc), fc.target);

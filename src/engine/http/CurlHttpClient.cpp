@@ -11,7 +11,7 @@ namespace {
 // curl_global_init must precede any other curl call; one static does it once.
 void initCurlOnce() {
     static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK) log(std::string("curl_global_init failed: ") + curl_easy_strerror(result));
+    if (result != CURLE_OK) logError(std::string("curl_global_init failed: ") + curl_easy_strerror(result));
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ void initCurlOnce() {
 CurlHttpClient::CurlHttpClient() {
     initCurlOnce();
     multi_ = curl_multi_init();
-    if (!multi_) log("HTTP client: cannot create a curl multi handle; every request will fail");
+    if (!multi_) logError("HTTP client: cannot create a curl multi handle; every request will fail");
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -67,7 +67,7 @@ void CurlHttpClient::poll() {
         int running = 0;
         const CURLMcode performed = curl_multi_perform(multi_, &running);
         if (performed != CURLM_OK)
-            log(std::string("HTTP client: curl_multi_perform failed: ") + curl_multi_strerror(performed));
+            logError(std::string("HTTP client: curl_multi_perform failed: ") + curl_multi_strerror(performed));
         collectFinished();
     }
     deliverReady();

@@ -22,7 +22,7 @@ constexpr const char* kUserAgent = "Quandel/" QUANDEL_VERSION;
 HttpLimits sanitised(HttpLimits limits, const std::string& url) {
     const HttpLimits defaults;
     if (limits.connectTimeoutMs <= 0 || limits.totalTimeoutMs <= 0) {
-        log("HTTP GET " + url + ": timeouts must be positive (connect " +
+        logWarning("HTTP GET " + url + ": timeouts must be positive (connect " +
             std::to_string(limits.connectTimeoutMs) + " ms, total " +
             std::to_string(limits.totalTimeoutMs) + " ms); using the defaults");
         if (limits.connectTimeoutMs <= 0) limits.connectTimeoutMs = defaults.connectTimeoutMs;
@@ -106,7 +106,7 @@ void CurlTransfer::fail(const std::string& error) {
     response_ = HttpResponse{};
     response_.error = error;
     finished_ = true;
-    log("HTTP GET " + url_ + " failed: " + error);
+    logWarning("HTTP GET " + url_ + " failed: " + error);
 }
 
 void CurlTransfer::deliver() {

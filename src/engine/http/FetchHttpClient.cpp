@@ -181,7 +181,7 @@ void FetchHttpClient::poll() {
         Request request = std::move(it->second);
         requests_.erase(it);
         HttpResponse response = take(id);
-        if (!response.ok) log("HTTP GET " + request.url + " failed: " + response.error);
+        if (!response.ok) logWarning("HTTP GET " + request.url + " failed: " + response.error);
         if (request.done) request.done(response);
         if (alive.expired()) return;  // the callback destroyed this client
     }

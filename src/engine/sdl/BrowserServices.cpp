@@ -104,7 +104,7 @@ bool browserOpenAddress(const std::string& url) {
 void browserKeepShot(const std::filesystem::path& png) {
     std::optional<std::string> bytes = readFile(png);
     if (!bytes) {
-        log("share: cannot read back the screenshot " + png.string());
+        logWarning("share: cannot read back the screenshot " + png.string());
         kept.reset();
         return;
     }
@@ -114,7 +114,7 @@ void browserKeepShot(const std::filesystem::path& png) {
 bool browserCopyOrShare(const std::string& text) {
     // The clipboard gets the text in either case: a share sheet may drop it.
     bool copied = copyToClipboard(text.c_str()) != 0;
-    if (!copied) log("cannot copy text: the browser has no clipboard access");
+    if (!copied) logWarning("cannot copy text: the browser has no clipboard access");
     if (kept && SDL_GetTicks() - kept->takenAt <= kShotPairingMs)
         shareShot(kept->bytes.data(), int(kept->bytes.size()), kept->name.c_str(), text.c_str());
     kept.reset();

@@ -48,7 +48,7 @@ const std::string* FontCache::fontData(bool bold) {
             in.seekg(0);
             if (!in.read(data_[i].data(), size)) data_[i].clear();
         }
-        if (data_[i].empty()) log("cannot read font " + path + "; text will not be drawn");
+        if (data_[i].empty()) logError("cannot read font " + path + "; text will not be drawn");
     }
     return data_[i].empty() ? nullptr : &data_[i];
 }
@@ -62,7 +62,7 @@ TTF_Font* FontCache::font(int pixelSize, bool bold) {
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
     FontPtr face(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
     if (!face) {
-        log(std::string("cannot open font ") + kFontFiles[bold ? 1 : 0] + ": " + TTF_GetError());
+        logError(std::string("cannot open font ") + kFontFiles[bold ? 1 : 0] + ": " + TTF_GetError());
         return nullptr;
     }
     return faces_.insert(key, std::move(face)).get();
@@ -79,7 +79,7 @@ SurfacePtr FontCache::render(const std::string& text, int pixelSize, bool bold, 
     } else {
         s = TTF_RenderUTF8_Blended(f, text.c_str(), kWhite);
     }
-    if (!s) log("cannot render text \"" + text.substr(0, 40) + "\": " + TTF_GetError());
+    if (!s) logWarning("cannot render text \"" + text.substr(0, 40) + "\": " + TTF_GetError());
     return SurfacePtr(s);
 }
 

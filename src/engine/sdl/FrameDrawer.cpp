@@ -187,7 +187,7 @@ SDL_Texture* FrameDrawer::textTexture(const TextKey& key) {
 }
 
 void FrameDrawer::reportOnce(const std::string& id, const std::string& line) {
-    if (reported_.insert(id).second) log(line);
+    if (reported_.insert(id).second) logWarning(line);
 }
 
 }  // namespace engine

@@ -48,7 +48,7 @@ namespace {
 bool launchAddressOpener(const std::string& url) {
     std::string opener = findOnPath("xdg-open");
     if (opener.empty()) {
-        log("cannot open address: xdg-open is not installed");
+        logWarning("cannot open address: xdg-open is not installed");
         return false;
     }
     std::string arg0 = "xdg-open", arg1 = url;
@@ -57,7 +57,7 @@ bool launchAddressOpener(const std::string& url) {
     // opener is adopted by init and never lingers as our zombie.
     pid_t middle = fork();
     if (middle < 0) {
-        log("cannot open address: fork failed");
+        logWarning("cannot open address: fork failed");
         return false;
     }
     if (middle == 0) {
@@ -74,7 +74,7 @@ bool launchAddressOpener(const std::string& url) {
 
 bool launchAddressOpener(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
-    log(std::string("cannot open address: ") + SDL_GetError());
+    logWarning(std::string("cannot open address: ") + SDL_GetError());
     return false;
 }
 

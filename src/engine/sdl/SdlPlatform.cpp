@@ -64,7 +64,7 @@ Resolution headlessDisplay() {
     const char* env = std::getenv("QUANDEL_DISPLAY");
     if (!env || !*env) return kHeadlessDisplay;
     if (auto r = parseSize(env)) return *r;
-    log(std::string("QUANDEL_DISPLAY must look like 1920x1080, not '") + env + "'; using " + sizeText(kHeadlessDisplay));
+    logWarning(std::string("QUANDEL_DISPLAY must look like 1920x1080, not '") + env + "'; using " + sizeText(kHeadlessDisplay));
     return kHeadlessDisplay;
 }
 
@@ -73,7 +73,7 @@ Renderer pickRenderer(Renderer asked) {
     const char* env = std::getenv("QUANDEL_RENDERER");
     if (env && std::strcmp(env, "software") == 0) return Renderer::Software;
     if (env && std::strcmp(env, "accelerated") == 0) return Renderer::Accelerated;
-    if (env && *env) log(std::string("QUANDEL_RENDERER must be software or accelerated, not '") + env + "'");
+    if (env && *env) logWarning(std::string("QUANDEL_RENDERER must be software or accelerated, not '") + env + "'");
     return kFasterRenderer;
 }
 
@@ -168,7 +168,7 @@ bool SdlPlatform::start() {
     if (TTF_Init() == 0)
         ttfStarted_ = true;
     else
-        log(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        logError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     return options_.headless ? startHeadless() : startWindow();
 }
 
@@ -178,7 +178,7 @@ bool SdlPlatform::startHeadless() {
     // them at once instead of waiting as a quit event for the next frame.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-        log(std::string("cannot start SDL events: ") + SDL_GetError());
+        logError(std::string("cannot start SDL events: ") + SDL_GetError());
         return false;
     }
     subsystems_ = SDL_INIT_EVENTS;
@@ -193,7 +193,7 @@ bool SdlPlatform::makeHeadlessTarget(Resolution size) {
     target_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (target_) renderer_.reset(SDL_CreateSoftwareRenderer(target_.get()));
     if (!renderer_) {
-        log("cannot make a " + sizeText(size) + " offscreen surface: " + SDL_GetError());
+        logError("cannot make a " + sizeText(size) + " offscreen surface: " + SDL_GetError());
         return false;
     }
     drawer_ = std::make_unique<FrameDrawer>(renderer_.get(), *fonts_);
@@ -219,7 +219,7 @@ bool SdlPlatform::startWindow() {
 
     WindowFit fit = fitWindow({options_.width, options_.height}, usableArea());
     if (!fit.fits)
-        log("window " + sizeText({options_.width, options_.height}) + " does not fit the display; using " +
+        logWarning("window " + sizeText({options_.width, options_.height}) + " does not fit the display; using " +
             sizeText(fit.size));
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (accelerated ? SDL_WINDOW_OPENGL : 0);
     window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -233,7 +233,7 @@ bool SdlPlatform::startWindow() {
 
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE));
     if (!renderer_ && accelerated) {
-        log(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software one");
+        logWarning(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software one");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
@@ -249,7 +249,7 @@ void SdlPlatform::setWindowIcon() {
     if (options_.iconFile.empty()) return;
     SurfacePtr icon = loadSvgFile(options_.iconFile, kWindowIconPixels, kWindowIconPixels);
     if (!icon) {
-        log("no window icon from " + options_.iconFile + ": " + SDL_GetError());
+        logWarning("no window icon from " + options_.iconFile + ": " + SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window_.get(), icon.get());
@@ -355,7 +355,7 @@ bool SdlPlatform::screenshot(const std::string& file, const DrawList& frame, con
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
               savePngFile(shot.get(), file);
-    if (!ok) log("cannot write screenshot " + file + ": " + SDL_GetError());
+    if (!ok) logWarning("cannot write screenshot " + file + ": " + SDL_GetError());
 #ifdef __EMSCRIPTEN__
     if (ok) browserKeepShot(file);
 #endif
@@ -373,7 +373,7 @@ bool SdlPlatform::screenshot(const std::string& file, const DrawList& frame, con
 void SdlPlatform::setResolution(Resolution r, bool fullscreen) {
     if (options_.headless) {
         WindowFit fit = fitWindow(r, headlessDisplay_);
-        if (!fullscreen && !fit.fits) log("window " + sizeText(r) + " does not fit the display; using " + sizeText(fit.size));
+        if (!fullscreen && !fit.fits) logWarning("window " + sizeText(r) + " does not fit the display; using " + sizeText(fit.size));
         Resolution size = fullscreen ? headlessDisplay_ : fit.size;
         fullscreen_ = fullscreen;
         if (size != Resolution{int(windowSize().x), int(windowSize().y)}) makeHeadlessTarget(size);
@@ -381,12 +381,12 @@ void SdlPlatform::setResolution(Resolution r, bool fullscreen) {
     }
     if (fullscreen) {
         if (SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            log(std::string("cannot go full screen: ") + SDL_GetError());
+            logWarning(std::string("cannot go full screen: ") + SDL_GetError());
         else
             fullscreen_ = true;
     } else {
         if (fullscreen_ && SDL_SetWindowFullscreen(window_.get(), 0) != 0)
-            log(std::string("cannot leave full screen: ") + SDL_GetError());
+            logWarning(std::string("cannot leave full screen: ") + SDL_GetError());
         fullscreen_ = false;
 #ifndef __EMSCRIPTEN__  // in the browser the page sizes the canvas to the window
         setWindowedSize(r);
@@ -399,7 +399,7 @@ void SdlPlatform::setResolution(Resolution r, bool fullscreen) {
 // during the switch to the full-screen geometry, not to the window.
 void SdlPlatform::setWindowedSize(Resolution requested) {
     WindowFit fit = fitWindow(requested, usableArea());
-    if (!fit.fits) log("window " + sizeText(requested) + " does not fit the display; using " + sizeText(fit.size));
+    if (!fit.fits) logWarning("window " + sizeText(requested) + " does not fit the display; using " + sizeText(fit.size));
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
     SDL_SetWindowSize(window_.get(), fit.size.width, fit.size.height);
     SDL_SetWindowPosition(window_.get(), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
@@ -418,7 +418,7 @@ Resolution SdlPlatform::displayResolution() const {
 
 bool SdlPlatform::openAddress(const std::string& url) {
     if (options_.headless) {
-        log("open address (headless): " + url);
+        logTrace("open address (headless): " + url);
         return true;
     }
 #ifdef __EMSCRIPTEN__
@@ -437,7 +437,7 @@ bool SdlPlatform::setClipboardText(const std::string& text) {
     return browserCopyOrShare(text);
 #endif
     if (SDL_SetClipboardText(text.c_str()) == 0) return true;
-    log(std::string("cannot set the clipboard: ") + SDL_GetError());
+    logWarning(std::string("cannot set the clipboard: ") + SDL_GetError());
     return false;
 }
 

@@ -18,16 +18,16 @@ DataDirLock::DataDirLock(const std::filesystem::path& dir) {
     // Close-on-exec, so a program the game starts does not keep the lock alive.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("store: cannot open lock file " + file.string() + ": " + std::strerror(errno));
+        logError("store: cannot open lock file " + file.string() + ": " + std::strerror(errno));
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
-            log("store: data directory " + dir.string() + " is in use by another copy of the game");
+            logError("store: data directory " + dir.string() + " is in use by another copy of the game");
         else
-            log("store: cannot lock " + file.string() + ": " + std::strerror(error));
+            logError("store: cannot lock " + file.string() + ": " + std::strerror(error));
         return;
     }
     fd_ = fd;

@@ -70,7 +70,7 @@ void KeyValueStore::setInt(const std::string& key, int32_t value) { put(key, val
 void KeyValueStore::setFloat(const std::string& key, float value) {
     // SQLite turns a NaN into NULL, which would read back as a damaged row.
     if (std::isnan(value)) {
-        log("store: not storing NaN for key '" + key + "'; it keeps its previous value");
+        logWarning("store: not storing NaN for key '" + key + "'; it keeps its previous value");
         return;
     }
     put(key, value);

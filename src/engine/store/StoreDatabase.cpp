@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
@@ -85,6 +86,19 @@ Check execute(sqlite3* db, const char* sql) {
     return forEachRow(db, sql, [](sqlite3_stmt*) { return Check{}; });
 }
 
+// SQLite heads its report with "*** in database main ***" and lists the
+// faults one per line; the first fault is what the log line quotes.
+std::string firstFault(const std::string& verdict) {
+    std::size_t start = 0;
+    while (start < verdict.size()) {
+        const std::size_t end = std::min(verdict.find('\n', start), verdict.size());
+        const std::string line = verdict.substr(start, end - start);
+        if (!line.empty() && line.rfind("*** in database", 0) != 0) return line;
+        start = end + 1;
+    }
+    return verdict.substr(0, verdict.find('\n'));
+}
+
 Check checkIntegrity(sqlite3* db) {
     std::string verdict;
     Check failure = forEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) {
@@ -92,7 +106,7 @@ Check checkIntegrity(sqlite3* db) {
         return Check{};
     });
     if (failure) return failure;
-    if (verdict != "ok") return damaged("integrity check failed: " + verdict);
+    if (verdict != "ok") return damaged("integrity check failed: " + firstFault(verdict));
     return std::nullopt;
 }
 
@@ -119,7 +133,7 @@ Check setJournal(sqlite3* db, const fs::path& file) {
         return Check{};
     });
     if (failure) return failure;
-    if (mode != kJournalMode) log("store: " + file.string() + " could not switch to " + kJournalName + ", using journal mode " + mode);
+    if (mode != kJournalMode) logWarning("store: " + file.string() + " could not switch to " + kJournalName + ", using journal mode " + mode);
     return execute(db, "PRAGMA synchronous=NORMAL");
 }
 
@@ -256,7 +270,7 @@ std::optional<fs::path> setAside(const fs::path& file, const std::vector<bool>& 
 }
 
 void logMemoryOnly(const fs::path& file, const std::string& why) {
-    log("store: cannot use " + file.string() + " (" + why + "); values are kept in memory only");
+    logWarning("store: cannot use " + file.string() + " (" + why + "); values are kept in memory only");
 }
 
 }  // namespace
@@ -291,7 +305,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::open(const fs::path& file, std::ma
             logMemoryOnly(file, failure->reason + "; it could not be moved aside: " + error);
             return nullptr;
         }
-        log("store: " + file.string() + " is damaged or unreadable (" + failure->reason + "); moved it to " +
+        logWarning("store: " + file.string() + " is damaged or unreadable (" + failure->reason + "); moved it to " +
             aside->string() + " and starting with an empty store");
         attempt = openChecked(file, values);
         if (auto* again = std::get_if<Failure>(&attempt)) {

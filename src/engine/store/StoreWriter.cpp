@@ -96,11 +96,11 @@ void StoreWriter::write(const std::vector<StoreBatch>& batches) {
     remember(changes);
     if (failing_) {
         failing_ = false;
-        log("store: writing " + db_->file().string() + " works again");
+        logWarning("store: writing " + db_->file().string() + " works again");
     }
     if (db_->fileWasMoved()) {
         fileGone_ = true;
-        log("store: " + db_->file().string() +
+        logWarning("store: " + db_->file().string() +
             " was deleted or moved while open; later changes are kept in memory only");
     }
 }
@@ -157,7 +157,7 @@ void StoreWriter::recycle(std::vector<StoreBatch> batches) {
 void StoreWriter::reportFailure(const std::string& error) {
     if (failing_) return;
     failing_ = true;
-    log("store: cannot write " + db_->file().string() + " (" + error +
+    logWarning("store: cannot write " + db_->file().string() + " (" + error +
         "); values stay in memory and the write is retried with later changes");
 }
 

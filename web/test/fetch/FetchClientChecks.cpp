@@ -108,7 +108,7 @@ void frame() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        engine::log("usage: fetch checks need the test server's two base addresses");
+        engine::logError("usage: fetch checks need the test server's two base addresses");
         return 2;
     }
     engine::setLogSink([](const std::string& line) { checks.logLines.push_back(line); });
