@@ -100,7 +100,17 @@ engine::Routine AI::play() {
         if (!moved) break;
     }
     co_await engine::seconds(gm()->movementTime);
-    gm()->_skipTurn(false);
+    passTurn();
+}
+
+// The pass turns the computer's next hand card onto its waste: a move of
+// the computer like any other, marked as one.
+void AI::passTurn() {
+    table::GameManager* g = gm();
+    table::Card* turned = table::topCard(*hand2);
+    engine::Rect from = turned ? turned->node()->worldRect() : engine::Rect{};
+    g->_skipTurn(false);
+    if (turned && turned->actualParent == waste2 && g->onComputerMove) g->onComputerMove(*turned, from);
 }
 
 // Each search gets the flag as it stands when its step is reached, so after

@@ -66,6 +66,7 @@ private:
     // flying to `destination`, then the pause.
     engine::Routine moveStep(table::Card* x, engine::Node* destination);
     void refillHand();
+    void passTurn();
     void blockComputerSideTops();
     bool reserveEmptyWasteNot() const;
     bool ready() const;

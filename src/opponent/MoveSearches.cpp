@@ -35,11 +35,13 @@ bool pileGiven(const engine::Node* pile, const char* search) {
 engine::Routine AI::moveStep(Card* x, engine::Node* destination) {
     table::GameManager* g = gm();
     moved = true;
+    engine::Rect from = x->node()->worldRect();
     x->SetFront();
     x->node()->setParent(g->canvas, true);
     x->actualParent = destination;
     g->lastPos = destination;
     x->MoveCard(destination->worldPosition());
+    if (g->onComputerMove) g->onComputerMove(*x, from);
     // Longer than the flight: whatever looks at the board next sees x landed.
     co_await engine::seconds(timing::kOpponentPause);
 }

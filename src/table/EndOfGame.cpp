@@ -2,6 +2,8 @@
 // won; the table then stops taking input, shows the win panel with the winner
 // and the playing time, discards the mode's saved game and counts the game in
 // the statistics.
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -9,7 +11,9 @@
 #include "table/GameManager.h"
 #include "table/GameStatistics.h"
 #include "table/Piles.h"
+#include "table/FeedbackTexts.h"
 #include "table/TimeText.h"
+#include "table/Timing.h"
 
 namespace table {
 
@@ -17,6 +21,12 @@ namespace {
 
 constexpr const char* kWinnerTextPath = "img_back/txt_wellDone/txt_winner";
 constexpr const char* kTimeTextPath = "img_back/img_time/txt_time";
+constexpr const char* kBoxName = "img_back";
+constexpr const char* kGreetingPath = "img_back/txt_wellDone";
+constexpr const char* kSoloTitlePath = "img_back/txt_winTitle";
+constexpr const char* kMovesPath = "img_back/txt_moves";
+constexpr const char* kMovesRecordPath = "img_back/img_recordMoves";
+constexpr const char* kTimeRecordPath = "img_back/img_recordTime";
 // The table's own blocking layer, used while no side menu supplies one.
 constexpr const char* kOwnBlockingLayer = "img_winBlock";
 
@@ -69,6 +79,42 @@ void blockTable(GameManager& gm) {
         engine::logWarning(std::string("No blocking layer '") + kOwnBlockingLayer + "' on the table");
 }
 
+engine::Node* panelPart(engine::Node* panel, const char* path) { return panel ? panel->find(path) : nullptr; }
+
+void setLabel(engine::Node* n, const std::string& text) {
+    if (auto* t = n ? n->get<engine::Text>() : nullptr) t->text = text;
+}
+
+// A solo game names the winner from the person's side above the winner
+// text, in place of the greeting; the moves sit under the time, and each
+// record just beaten says so beside its figure.
+void showGameSummary(GameManager& gm, int moves, RecordsBeaten records) {
+    bool french = engine::Engine::get().device().isFrench();
+    engine::Node* panel = gm.panel_winner;
+    engine::Node* title = panelPart(panel, kSoloTitlePath);
+    engine::Node* greeting = panelPart(panel, kGreetingPath);
+    setLabel(title, gm.isSolo ? soloWinTitle(gm.winner == 1, french) : "");
+    if (auto* t = greeting ? greeting->get<engine::Text>() : nullptr) t->color.a = gm.isSolo ? 0.0f : 1.0f;
+    setLabel(panelPart(panel, kMovesPath), movesText(moves, french));
+    for (auto [path, beaten] : {std::pair{kMovesRecordPath, records.fewestMoves}, std::pair{kTimeRecordPath, records.shortestTime}}) {
+        engine::Node* badge = panelPart(panel, path);
+        if (!badge) continue;
+        badge->setActive(beaten);
+        for (auto& ch : badge->children()) setLabel(ch.get(), newRecordText(french));
+    }
+}
+
+// The box grows from nothing, as every popup of the game opens.
+void openWinPanel(engine::Node& panel) {
+    auto& eng = engine::Engine::get();
+    if (engine::Node* box = panel.findChild(kBoxName)) {
+        eng.tweens().cancelAll(*box, engine::TweenProperty::Scale);
+        box->setScale(0);
+        eng.tween(*box, engine::TweenProperty::Scale, {1, 1}, timing::kPopup);
+    }
+    panel.setActive(true);
+}
+
 }  // namespace
 
 void GameManager::showWinPanel() {
@@ -86,11 +132,13 @@ void GameManager::showWinPanel() {
     // The game's own playing time is the clock the panel shows, which runs
     // across restores of this game alone; the statistics read it here.
     store.setInt("TimePlayedTemp", timeSpentIngame);
+    RecordsBeaten records = recordsBeatenBy(store, isSolo, winner);
+    showGameSummary(*this, store.getInt("FewestMovesTemp", 0), records);
     countFinishedGame(store, isSolo, winner);
     store.setInt(isSolo ? "hasSaveNew1" : "hasSaveNew0", 0);
 
     setText(panel_winner, kTimeTextPath, time);
-    if (panel_winner) panel_winner->setActive(true);
+    if (panel_winner) openWinPanel(*panel_winner);
 }
 
 }  // namespace table

@@ -110,6 +110,9 @@ public:
     static constexpr float kFingerRise = 44;
     // Called when a person's drop is refused (the card flies back).
     std::function<void(Card& c, engine::Node& source, engine::Node* touched)> onRefusedDrop;
+    // Called when the computer sends a card from the place `from` (world
+    // units) to its actualParent.
+    std::function<void(Card& c, const engine::Rect& from)> onComputerMove;
 
     // Turns
     void _skipTurn(bool fromCard);
@@ -144,6 +147,7 @@ private:
     void updateTurnIndicator();
     void updateGameClock();
     void refreshCountLabels();
+    void refreshTurnPassesLine();
     void unlockOwnWaste();
     void showCallButtons();
     void setTop(engine::Node* pile, bool interactable);

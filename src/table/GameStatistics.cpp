@@ -30,4 +30,13 @@ void countFinishedGame(engine::KeyValueStore& store, bool solo, int winner) {
     add(store, "TimePlayed", seconds);
 }
 
+RecordsBeaten recordsBeatenBy(const engine::KeyValueStore& store, bool solo, int winner) {
+    if (!solo || winner != 1) return {};
+    auto beats = [&](const char* record, const char* game) {
+        int old = store.getInt(record, 0);
+        return old > 0 && store.getInt(game, 0) < old;
+    };
+    return {beats("FewestMoves", "FewestMovesTemp"), beats("ShortestWinTime", "TimePlayedTemp")};
+}
+
 }  // namespace table

@@ -12,4 +12,13 @@ namespace table {
 // replaced only by smaller values.
 void countFinishedGame(engine::KeyValueStore& store, bool solo, int winner);
 
+// Which records the finishing game beats, read before it is counted: only a
+// solo win of the person can, and only a record that exists (a first win
+// sets the records without beating any).
+struct RecordsBeaten {
+    bool fewestMoves = false;
+    bool shortestTime = false;
+};
+RecordsBeaten recordsBeatenBy(const engine::KeyValueStore& store, bool solo, int winner);
+
 }  // namespace table

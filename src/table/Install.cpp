@@ -10,10 +10,14 @@
 #include "table/Card.h"
 #include "table/CardArt.h"
 #include "table/Deck.h"
+#include "table/DropHighlights.h"
 #include "table/GameManager.h"
 #include "table/HandDepth.h"
+#include "table/MoveMarks.h"
+#include "table/RefusalNotice.h"
 #include "table/TableInspector.h"
 #include "table/TableNames.h"
+#include "table/WinCelebration.h"
 
 namespace table {
 
@@ -44,6 +48,10 @@ void addComponentTypes(engine::LayoutLoader& loader) {
     loader.addComponentType("HandDepth", [](engine::Node& n, const nlohmann::json& spec) {
         n.add<HandDepth>(spec.value("pile", std::string()));
     });
+    loader.addComponentType("DropHighlights", [](engine::Node& n, const nlohmann::json&) { n.add<DropHighlights>(); });
+    loader.addComponentType("MoveMarks", [](engine::Node& n, const nlohmann::json&) { n.add<MoveMarks>(); });
+    loader.addComponentType("RefusalNotice", [](engine::Node& n, const nlohmann::json&) { n.add<RefusalNotice>(); });
+    loader.addComponentType("WinCelebration", [](engine::Node& n, const nlohmann::json&) { n.add<WinCelebration>(); });
     loader.addComponentType("Card", [](engine::Node& n, const nlohmann::json&) {
         Card* c = n.add<Card>();
         c->cardBack = kCardBackPicture;

@@ -58,6 +58,7 @@ void GameManager::update() {
     updateTurnIndicator();
     updateGameClock();
     refreshCountLabels();
+    refreshTurnPassesLine();
 
     if (cardToMove && input.touchCount() == 0) {
         cardToMove->setLifted(false);

@@ -9,6 +9,8 @@
 #include "engine/Ui.h"
 #include "table/Card.h"
 #include "table/FaultReasons.h"
+#include "table/FeedbackTexts.h"
+#include "table/FaultPanelPlacement.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 #include "table/Timing.h"
@@ -197,6 +199,15 @@ Outcome wasteTopFirst(const Move& m) {
     return Outcome::Next;
 }
 
+// The panel's box leaves both cards of the fault in view: the one flying
+// back to its source and the one that should have been played.
+void keepFaultInView(GameManager& gm, const Card& moved, const engine::Node& source) {
+    engine::Vec2 size = moved.node()->worldRect().size;
+    std::vector<engine::Rect> cards{isExtraSlot(source) ? source.worldRect() : engine::Rect{source.worldPosition(), size}};
+    if (gm.cardToMakeRed) cards.push_back(gm.cardToMakeRed->node()->worldRect());
+    if (gm.panel_quandel) placeFaultPanel(*gm.panel_quandel, gm.playerNo, cards);
+}
+
 // The undo: the card goes face up back onto its source (a flight, so it counts
 // as a move and saves when it lands) and the panel tells why.
 void takeBack(GameManager& gm, Card& c, engine::Node& source) {
@@ -204,6 +215,7 @@ void takeBack(GameManager& gm, Card& c, engine::Node& source) {
     c.actualParent = &source;
     c.SetBackToParent(&source);
     c.MoveCard(source.worldPosition());
+    keepFaultInView(gm, c, source);
     gm._showQuandel(true);
 }
 
@@ -271,6 +283,15 @@ void GameManager::_showQuandel(bool show) {
     if (show) return;
     makeCardRed(cardToMakeRed);
     _skipTurn(false);
+}
+
+// Under the reason the panel says who plays next; the offender is still on
+// turn while it is up.
+void GameManager::refreshTurnPassesLine() {
+    if (!panelShown(panel_quandel)) return;
+    engine::Node* label = panel_quandel->findChild("txt_turnPasses");
+    auto* t = label ? label->get<engine::Text>() : nullptr;
+    if (t) t->text = turnPassesText(isSolo, playerNo, engine::Engine::get().device().isFrench());
 }
 
 void GameManager::makeCardRed(Card* cardRed) {

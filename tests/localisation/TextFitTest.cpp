@@ -13,6 +13,7 @@
 #include "localisation/Translation.h"
 #include "menus/ScreenShare.h"
 #include "menus/SideMenu.h"
+#include "table/FeedbackTexts.h"
 #include "table/GameManager.h"
 
 namespace {
@@ -119,11 +120,33 @@ TEST_P(TextFit, TableLabelsAndComposedTexts) {
             expectLabelFits("txt_notice", std::string("share notice, saved ") + (saved ? "yes" : "no") +
                                               ", copied " + (copied ? "yes" : "no"));
         }
+    using table::Refusal;
+    for (Refusal why : {Refusal::FoundationNeedsNextOfSuit, Refusal::FoundationNeedsAce,
+                        Refusal::SlotNeedsLowerOtherColour, Refusal::OpponentNeedsNeighbour})
+        for (const char* label : {"txt_refusal1", "txt_refusal2"}) {
+            screens.node(label).get<engine::Text>()->text = table::refusalText(why, french());
+            expectLabelFits(label, "refused drop " + std::to_string(int(why)));
+        }
+    for (bool solo : {true, false})
+        for (int offender : {1, 2}) {
+            screens.node("txt_turnPasses").get<engine::Text>()->text = table::turnPassesText(solo, offender, french());
+            expectLabelFits("txt_turnPasses", "turn passes");
+        }
+    for (bool personWon : {true, false}) {
+        screens.node("txt_winTitle").get<engine::Text>()->text = table::soloWinTitle(personWon, french());
+        expectLabelFits("txt_winTitle", "solo win title");
+    }
+    screens.eng->store().setInt("FewestMovesTemp", 99999);
     gm->winner = 2;
     gm->timeSpentIngame = 99 * 3600 + 59 * 60 + 59;
     gm->showWinPanel();
     expectLabelFits("txt_winner", "winner");
     expectLabelFits("txt_time", "game time");
+    expectLabelFits("txt_moves", "moves");
+    for (const char* badge : {"txt_img_recordMoves", "txt_img_recordTime"}) {
+        screens.node(badge).get<engine::Text>()->text = table::newRecordText(french());
+        expectLabelFits(badge, "new record");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, ::testing::Values("en", "fr"),

@@ -1,0 +1,61 @@
+#include "table/DropHighlights.h"
+
+#include <algorithm>
+
+#include "table/Card.h"
+#include "table/GameManager.h"
+#include "table/OverlayFrame.h"
+#include "table/PlacementRules.h"
+
+namespace table {
+
+namespace {
+
+constexpr engine::Color kGold{0.95f, 0.79f, 0.30f, 1};
+constexpr engine::Color kPale{1.0f, 0.97f, 0.80f, 1};
+
+// The glow must show around the lifted card that covers its pile.
+const FrameStyle kOffered{withAlpha(kGold, 0.12f), withAlpha(kGold, 1.0f), 5, 6, 13};
+const FrameStyle kGlow{withAlpha(kPale, 0.30f), withAlpha(kPale, 1.0f), 6, 13, 17};
+const FrameStyle kHalo{withAlpha(kGold, 0.45f), withAlpha(kGold, 0.0f), 0, 26, 28};
+
+}  // namespace
+
+// Halo below, outlines, then the glow on top; one outline per pile at most.
+void DropHighlights::start() {
+    halo_ = addOverlayFrame(*node(), "img_dropHalo");
+    for (std::size_t i = 0; i < kMaxPiles; ++i) frames_.push_back(addOverlayFrame(*node(), "img_dropTarget" + std::to_string(i)));
+    glow_ = addOverlayFrame(*node(), "img_dropGlow");
+}
+
+void DropHighlights::hideAll() {
+    for (engine::Node* f : frames_) f->setActive(false);
+    if (halo_) halo_->setActive(false);
+    if (glow_) glow_->setActive(false);
+    offered_.clear();
+    glowing_ = nullptr;
+}
+
+void DropHighlights::update() {
+    hideAll();
+    GameManager* gm = GameManager::instance;
+    Card* held = gm ? gm->cardToMove : nullptr;
+    // Only a card being dragged: it hangs under the table's surface.
+    if (!held || held->node()->parent() != gm->canvas || !held->actualParent) return;
+    engine::Node* source = held->actualParent;
+
+    for (const Acceptance& a : pilesAccepting(*gm, *held, source))
+        if (std::find(offered_.begin(), offered_.end(), a.landing) == offered_.end()) offered_.push_back(a.landing);
+    for (std::size_t i = 0; i < offered_.size() && i < frames_.size(); ++i)
+        showOverlayFrame(*frames_[i], restingRect(*offered_[i]), kOffered);
+
+    auto touched = held->colliders.lock();
+    Placement now = placementFor(*gm, *held, source, touched.get());
+    if (now.destination == source) return;
+    glowing_ = landingPile(*gm, *held, now.destination);
+    engine::Rect r = restingRect(*glowing_);
+    showOverlayFrame(*halo_, r, kHalo);
+    showOverlayFrame(*glow_, r, kGlow);
+}
+
+}  // namespace table

@@ -1,0 +1,23 @@
+#pragma once
+// The table's own short texts beyond the fixed labels: why a drop was
+// refused, who plays after a fault, the win panel's title, moves and
+// records. Each exists in English and French.
+#include <string>
+
+#include "table/PlacementRules.h"
+
+namespace table {
+
+// nullptr for Refusal::None.
+const char* refusalText(Refusal why, bool french);
+
+// The line under a fault's reason: the offender's turn is over.
+std::string turnPassesText(bool solo, int offender, bool french);
+
+// The win panel's title in a solo game.
+const char* soloWinTitle(bool personWon, bool french);
+
+std::string movesText(int moves, bool french);
+const char* newRecordText(bool french);
+
+}  // namespace table

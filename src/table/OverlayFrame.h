@@ -1,0 +1,33 @@
+#pragma once
+// Frames drawn over the table to show a card's possible places, the last
+// moves of the computer or a refused drop: pictureless rounded rectangles
+// that take no presses, placed in world units.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace table {
+
+// A new hidden frame under `layer`.
+engine::Node* addOverlayFrame(engine::Node& layer, const std::string& name);
+
+struct FrameStyle {
+    engine::Color fill;
+    engine::Color border;
+    float borderWidth = 0;
+    float padding = 0;  // grown beyond the rect on every side
+    float cornerRadius = 12;
+};
+
+// Shows the frame around `around` in this style.
+void showOverlayFrame(engine::Node& frame, const engine::Rect& around, const FrameStyle& style);
+
+// Where a card put on `pile` would be seen: its top card, or, while it is
+// empty, the outline the table draws for it ("img_mark_" + its name) or the
+// pile's own rect.
+engine::Rect restingRect(const engine::Node& pile);
+
+engine::Color withAlpha(engine::Color c, float alpha);
+
+}  // namespace table

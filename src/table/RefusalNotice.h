@@ -1,0 +1,45 @@
+#pragma once
+// A refused drop: the card flies back as always, the pile it was dropped on
+// shakes briefly under a red outline and, when the reason fits in a line, a
+// small notice near the mover's own row says why, gone after 1.5 s.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace table {
+
+class Card;
+
+class RefusalNotice : public engine::Component {
+public:
+    static constexpr double kNoticeSeconds = 1.5;
+    static constexpr double kShakeSeconds = 0.32;
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void refused(Card& c, engine::Node& source, engine::Node* touched);
+
+    // The notice of player 1 (bottom) or 2 (top): "refusalNotice1" or "2".
+    engine::Node* notice(int player) const;
+    bool shaking() const { return shakeStart_ >= 0; }
+
+private:
+    void showNotice(int player, const std::string& text);
+    void offsetShakenCard(float dx);
+    void endShake();
+    void fadeNotices(double now);
+
+    engine::Node* outline_ = nullptr;
+    engine::Node::Handle shakenPile_;
+    engine::Node::Handle shakenCard_;
+    float appliedDx_ = 0;
+    double shakeStart_ = -1;
+    engine::Node* shownNotice_ = nullptr;
+    double noticeStart_ = -1;
+};
+
+}  // namespace table
