@@ -7,7 +7,7 @@ PACKAGE := build/package
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 
-.PHONY: deps run build release test bench clean install deb deb-check deb-try
+.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots
 
 deps:
 	@scripts/install-deps
@@ -59,6 +59,16 @@ deb: deps
 deb-check: deb
 	@scripts/install-package-tools
 	scripts/check-package $(PACKAGE)/quandel_*.deb
+
+# The same in a fresh minimal Debian 12 (a chroot made with mmdebstrap):
+# shows what apt pulls in on a machine that has none of the libraries.
+deb-try-fresh: deb
+	@scripts/install-package-tools
+	scripts/try-package-fresh $(PACKAGE)/quandel_*.deb
+
+# The screenshots the AppStream metainfo names, in build/screenshots/.
+screenshots: release
+	scripts/make-screenshots $(RELEASE)/quandel build/screenshots
 
 # Installs the package with apt, plays it (version, a script, a window under
 # Xvfb with a window manager) and removes it again. Changes the system: run it
