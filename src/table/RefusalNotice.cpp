@@ -50,7 +50,8 @@ void RefusalNotice::refused(Card& c, engine::Node& source, engine::Node* touched
 
     endShake();
     shakenPile_ = target->handle();
-    if (Card* top = topCard(*target)) shakenCard_ = top->node()->handle();
+    if (Card* top = topCard(*target))
+        for (auto& part : top->node()->children()) shakenParts_.push_back({part->handle(), part->position()});
     shakeStart_ = engine::Engine::get().time();
     if (const char* text = refusalText(why, engine::Engine::get().device().isFrench())) showNotice(gm->playerNo, text);
 }
@@ -71,15 +72,13 @@ void RefusalNotice::showNotice(int player, const std::string& text) {
 // The shake moves what the top card draws, not the card: the rules and the
 // layouts never see it.
 void RefusalNotice::offsetShakenCard(float dx) {
-    auto card = shakenCard_.lock();
-    if (card)
-        for (auto& ch : card->children()) ch->setPosition(ch->position() + engine::Vec2{dx - appliedDx_, 0});
-    appliedDx_ = dx;
+    for (auto& [part, at] : shakenParts_)
+        if (auto n = part.lock()) n->setPosition(at + engine::Vec2{dx, 0});
 }
 
 void RefusalNotice::endShake() {
     offsetShakenCard(0);
-    shakenCard_.reset();
+    shakenParts_.clear();
     shakenPile_.reset();
     shakeStart_ = -1;
     if (outline_) outline_->setActive(false);

@@ -3,6 +3,8 @@
 // shakes briefly under a red outline and, when the reason fits in a line, a
 // small notice near the mover's own row says why, gone after 1.5 s.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -35,8 +37,8 @@ private:
 
     engine::Node* outline_ = nullptr;
     engine::Node::Handle shakenPile_;
-    engine::Node::Handle shakenCard_;
-    float appliedDx_ = 0;
+    // What the shaken card draws, with the places they had before the shake.
+    std::vector<std::pair<engine::Node::Handle, engine::Vec2>> shakenParts_;
     double shakeStart_ = -1;
     engine::Node* shownNotice_ = nullptr;
     double noticeStart_ = -1;

@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 #include "table/GameStatistics.h"
 #include "table/TimeText.h"
+#include "table/WinCelebration.h"
 
 using namespace table;
 
@@ -239,4 +240,88 @@ TEST(GameStatistics, OnlySoloGamesArePlayedOrWonAndEveryGameAddsItsTime) {
         EXPECT_EQ(store.getInt("FewestMoves", 0), c.fewest);
         EXPECT_EQ(store.getInt("TimePlayed", 0), 350);
     }
+}
+
+// The win panel of a solo game names the winner from the person's side,
+// shows the moves and marks "New record" beside each record the win beat: a
+// record that existed and is now smaller. A duel and a computer win beat none.
+TEST_F(SoloLastCard, TheWinPanelNamesTheWinnerAndMarksOnlyRecordsActuallyBeaten) {
+    struct {
+        bool duel;
+        int fewest, shortest;  // records before the game; 0 = none
+        bool movesBadge, timeBadge;
+    } cases[] = {
+        {false, 0, 0, false, false},        // a first win sets records, beats none
+        {false, 500, 9999, true, true},     // 42 moves in 125 s
+        {false, 30, 9999, false, true},     // fewer moves on record
+        {false, 42, 125, false, false},     // equal is not beaten
+        {true, 500, 9999, false, false},    // a duel keeps no records
+    };
+    auto shown = [this](const char* path) { return gm().panel_winner->find(path)->activeSelf(); };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "duel " << c.duel << " records " << c.fewest << " " << c.shortest);
+        gm().isSolo = !c.duel;
+        store().setInt("FewestMoves", c.fewest);
+        store().setInt("ShortestWinTime", c.shortest);
+        Card* last = layLastCard();
+        store().setInt("FewestMovesTemp", 41);
+        playFor(125);
+        dropOn(last, topCard(pile("slotRightSB"))->node());
+        ASSERT_EQ(gm().winner, 1);
+        EXPECT_EQ(textAt(gm().panel_winner, "img_back/txt_winTitle"), c.duel ? "" : "You won!");
+        EXPECT_EQ(winnerShown(), "Player 1 has won.") << "the winner text stays";
+        EXPECT_EQ(textAt(gm().panel_winner, "img_back/txt_moves"), "Moves: 42");
+        EXPECT_EQ(shown("img_back/img_recordMoves"), c.movesBadge);
+        EXPECT_EQ(shown("img_back/img_recordTime"), c.timeBadge);
+    }
+}
+
+TEST_F(SoloLastCard, AComputerWinIsNamedAndShowsNoRecordAndNoCelebration) {
+    store().setInt("FewestMoves", 500);
+    store().setInt("ShortestWinTime", 9999);
+    clearBoard();
+    lay("hand1", 1, S, 12, false);
+    gm().showWinPanel();
+    ASSERT_EQ(gm().winner, 2);
+    EXPECT_EQ(textAt(gm().panel_winner, "img_back/txt_winTitle"), "The computer won");
+    EXPECT_FALSE(gm().panel_winner->find("img_back/img_recordMoves")->activeSelf());
+    EXPECT_FALSE(gm().panel_winner->find("img_back/img_recordTime")->activeSelf());
+    frames(3);
+    EXPECT_FALSE(gm().panel_winner->findChild("img_celebration")->get<WinCelebration>()->running());
+}
+
+// The box pops open as the game's popups do; the person's win celebrates
+// until a press, which the panel's buttons still receive.
+TEST_F(SoloLastCard, TheWinPanelPopsOpenAndACelebrationRunsUntilAPress) {
+    Card* last = layLastCard();
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    ASSERT_EQ(gm().winner, 1);
+    engine::Node* box = gm().panel_winner->findChild("img_back");
+    EXPECT_FLOAT_EQ(box->scale().x, 1.0f) << "the drop's frames cover the popup's 0.1 s";
+    auto* party = gm().panel_winner->findChild("img_celebration")->get<WinCelebration>();
+    EXPECT_TRUE(party->running());
+    frames(20);
+    EXPECT_GT(party->cardsInTheAir(), 0);
+    engine::Node* replay = gm().panel_winner->find("img_back/btn_replay");
+    EXPECT_EQ(engine::Input::pressTarget(eng->canvas(), replay->worldPosition()), replay->get<engine::Button>())
+        << "the celebration takes no presses";
+    eng->input().pointerDown(0, eng->viewport().toWindow({0, -600}));
+    frames(1);
+    EXPECT_FALSE(party->running());
+    EXPECT_EQ(party->cardsInTheAir(), 0);
+}
+
+TEST_F(LastCard, TheWinPanelBoxScalesFromNothingInAPopupsTime) {
+    Card* last = layLastCard();
+    gm().cardToMove = last;
+    last->colliders = topCard(pile("slotRightSB"))->node()->handle();
+    gm().placeCard(*last, last->actualParent);
+    gm().cardToMove = nullptr;
+    engine::Node* box = gm().panel_winner->findChild("img_back");
+    EXPECT_FLOAT_EQ(box->scale().x, 0.0f);
+    frames(3);
+    EXPECT_GT(box->scale().x, 0.0f);
+    EXPECT_LT(box->scale().x, 1.0f);
+    frames(5);
+    EXPECT_FLOAT_EQ(box->scale().x, 1.0f);
 }
