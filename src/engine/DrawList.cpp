@@ -1,5 +1,6 @@
 #include "engine/DrawList.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/Node.h"
@@ -26,8 +27,9 @@ void hashItem(Hasher& h, const DrawItem& it) {
     h.bytes(&it.clipped, 1);
     if (it.clipped) h.rect(it.clip);
     h.color(it.color);
+    h.bytes(&it.upsideDown, 1);
     if (it.kind == DrawItem::Kind::Image) {
-        h.s(it.picture), h.f(it.cornerRadius), h.color(it.borderColor), h.f(it.borderWidth), h.f(it.lift);
+        h.s(it.picture), h.f(it.cornerRadius), h.color(it.borderColor), h.f(it.borderWidth), h.f(it.lift), h.bytes(&it.tintAsGlow, 1);
     } else {
         h.s(it.text), h.f(it.fontSize), h.bytes(&it.align, sizeof it.align), h.bytes(&it.valign, sizeof it.valign);
         h.bytes(&it.bold, 1), h.bytes(&it.wrap, 1);
@@ -53,17 +55,21 @@ DrawItem placed(DrawItem::Kind kind, const Rect& r, bool clipped, const Rect& cl
 void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip) {
     if (!n.activeSelf()) return;
     Rect r = n.worldRect();
+    const Vec2 scale = n.worldScale();
+    const bool upsideDown = scale.x < 0 && scale.y < 0;
     auto* sel = n.get<Selectable>();
     bool dim = sel && !sel->interactable && sel->dimWhenDisabled;
     if (auto* img = n.get<Image>(); img && img->color.a > 0) {
         Color c = img->color;
         if (dim) c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
         DrawItem it = placed(DrawItem::Kind::Image, r, clipped, clip, c);
+        it.upsideDown = upsideDown;
         it.picture = img->picture;
         it.cornerRadius = img->cornerRadius;
         it.borderColor = img->borderColor;
         it.borderWidth = img->borderWidth;
         it.lift = img->lift;
+        it.tintAsGlow = img->tintAsGlow;
         out.push_back(std::move(it));
     }
     if (auto* txt = n.get<Text>(); txt && !txt->text.empty() && txt->color.a > 0) {
@@ -71,7 +77,8 @@ void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip) {
         if (dim) c.a *= 0.6f;
         DrawItem it = placed(DrawItem::Kind::Text, r, clipped, clip, c);
         it.text = txt->text;
-        it.fontSize = txt->fontSize * n.worldScale().y;
+        it.upsideDown = upsideDown;
+        it.fontSize = txt->fontSize * std::fabs(scale.y);
         it.align = txt->align;
         it.valign = txt->valign;
         it.bold = txt->bold;

@@ -19,12 +19,16 @@ struct DrawItem {
     bool clipped = false;
     Rect clip;
     Color color;
+    // Turned half a circle about its own centre: a subtree whose scale is
+    // (-1, -1) faces a person sitting across the device.
+    bool upsideDown = false;
     // image
     std::string picture;
     float cornerRadius = 0;
     Color borderColor{0, 0, 0, 0};
     float borderWidth = 0;
     float lift = 0;
+    bool tintAsGlow = false;
     // text
     std::string text;
     float fontSize = 0;

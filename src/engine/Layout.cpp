@@ -114,6 +114,7 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
             if (s.contains("border")) img->borderColor = parseColor(s["border"]);
             img->borderWidth = s.value("borderWidth", s.contains("border") ? 2.0f : 0.0f);
             img->raycastTarget = s.value("raycast", true);
+            img->tintAsGlow = s.value("tintAsGlow", false);
         }
         if (spec.contains("text")) {
             const json& s = spec["text"];

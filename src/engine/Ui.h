@@ -22,6 +22,10 @@ public:
     float borderWidth = 0;
     float lift = 0;             // 0..1: drop shadow of a raised element
     bool raycastTarget = true;  // takes presses (and blocks what lies below)
+    // A tint other than white is drawn as a glow and outline of its colour
+    // around the picture, which keeps its own colours: a marked card stays
+    // readable.
+    bool tintAsGlow = false;
 };
 
 enum class Align { Left, Center, Right };

@@ -171,8 +171,8 @@ table::Card* SaveLoad::makeCard(table::GameManager& gm, const SavedCard& saved, 
     card->cardSuit = static_cast<table::Suit>(saved.cardSuit);
     card->cardRank = saved.cardRank;
     card->playerNo = saved.playerNo;
-    card->cardFront = facesOf(saved.cardSuit)[static_cast<std::size_t>(saved.cardValue)];
-    card->cardBack = table::kCardBackPicture;
+    card->cardFront = table::cardPictureId(saved.cardSuit, saved.cardValue, saved.playerNo);
+    card->cardBack = table::cardBackPictureId(saved.playerNo);
     faceUp ? card->SetFront() : card->SetBack();
     card->setContact(saved.collide);
 
@@ -186,7 +186,8 @@ table::Card* SaveLoad::makeCard(table::GameManager& gm, const SavedCard& saved, 
     n->setScale(1.0f);
     if (table::isExtraSlot(pile)) {
         float z = 0;
-        n->setLocalPosition(table::ArrangeCards::fanPosition(pile.tag(), static_cast<int>(pile.childCount()) - 1, &z));
+        const int count = static_cast<int>(pile.childCount());
+        n->setLocalPosition(table::ArrangeCards::fanPosition(pile, count - 1, count, n->worldRect().size.x, &z));
         n->setZ(z);
     }
     return card;

@@ -1,5 +1,8 @@
 #include "table/ArrangeCards.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Contact.h"
 #include "engine/Engine.h"
 #include "table/Card.h"
@@ -9,13 +12,56 @@
 
 namespace table {
 
+namespace {
+
+constexpr float kRightStart = -40;
+constexpr float kLeftStart = 50;
+
+const engine::Node& rootOf(const engine::Node& n) {
+    const engine::Node* r = &n;
+    while (r->parent()) r = r->parent();
+    return *r;
+}
+
+}  // namespace
+
 engine::Vec2 ArrangeCards::fanPosition(const std::string& tag, int i, float* z) {
     if (contains(tag, "SlotRight")) {
         if (z) *z = float(i);
-        return {-40.0f + 20.0f * float(i), 0};
+        return {kRightStart + kFanStep * float(i), 0};
     }
     if (z) *z = 100.0f - float(i);
-    return {50.0f - 20.0f * float(i), 0};
+    return {kLeftStart - kFanStep * float(i), 0};
+}
+
+// The full step while the outermost card stays inside the canvas (its half
+// width from the edge, less a margin). Past that the fan first starts a
+// little further in, into the gap the layout leaves towards the
+// foundations, then shares the room left evenly between the cards.
+ArrangeCards::Fan ArrangeCards::fanFor(const engine::Node& slot, int count, float cardWidth) {
+    const bool right = contains(slot.tag(), "SlotRight");
+    Fan fan{right ? kRightStart : kLeftStart, right ? kFanStep : -kFanStep};
+    if (count < 2) return fan;
+    const engine::Node& canvas = rootOf(slot);
+    const float scale = std::fabs(slot.worldScale().x) > 0 ? std::fabs(slot.worldScale().x) : 1;
+    const float halfCanvas = canvas.size().x / 2;
+    const float x = slot.worldPosition().x - canvas.worldPosition().x;
+    const float first = x + fan.start * scale;
+    const float edge = halfCanvas - kEdgeMargin - cardWidth / 2;
+    const float room = (right ? edge - first : first + edge) / scale;
+    const float gaps = float(count - 1);
+    if (room >= kFanStep * gaps) return fan;
+    const float shift = std::clamp(kFanStep * gaps - room, 0.0f, kMaxInwardShift);
+    const float step = std::clamp((room + shift) / gaps, kMinFanStep, kFanStep);
+    fan.start += right ? -shift : shift;
+    fan.step = right ? step : -step;
+    return fan;
+}
+
+engine::Vec2 ArrangeCards::fanPosition(const engine::Node& slot, int i, int count, float cardWidth, float* z) {
+    engine::Vec2 full = fanPosition(slot.tag(), i, z);
+    const Fan fan = fanFor(slot, count, cardWidth);
+    return {fan.start + fan.step * float(i), full.y};
 }
 
 void ArrangeCards::start() { node()->startRoutine(layoutLoop()); }
@@ -32,10 +78,11 @@ void ArrangeCards::arrangeOnce() {
     bool topPlayable = gm && (!gm->isSolo || gm->playerNo == 1);
     auto& eng = engine::Engine::get();
     std::size_t n = slot.childCount();
+    const float cardWidth = n > 0 ? slot.child(0)->worldRect().size.x : 0;
     for (std::size_t i = 0; i < n; ++i) {
         engine::Node* child = slot.child(i);
         float z = 0;
-        engine::Vec2 to = fanPosition(tag, static_cast<int>(i), &z);
+        engine::Vec2 to = fanPosition(slot, static_cast<int>(i), static_cast<int>(n), cardWidth, &z);
         child->setZ(z);
         eng.tween(*child, engine::TweenProperty::LocalPosition, to, timing::kExtraSlotLayoutPass);
         Card* card = cardOf(child);

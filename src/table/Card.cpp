@@ -1,13 +1,21 @@
 #include "table/Card.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "table/ArrangeCards.h"
 #include "table/GameManager.h"
+#include "table/Piles.h"
 #include "table/Timing.h"
 
 namespace table {
 
 Card* cardOf(const engine::Node* node) { return node ? node->get<Card>() : nullptr; }
+
+namespace {
+bool nearSame(engine::Vec2 a, engine::Vec2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
+}  // namespace
 
 engine::Node* Card::image() const { return node()->findChild("img_card"); }
 
@@ -68,7 +76,21 @@ void Card::SetBackToParent(engine::Node* pile) {
     node()->setParent(pile, true);
 }
 
+// A card flying to an extra slot's origin lands where the fan will hold it,
+// so that the layout's next pass has nothing left to move.
+engine::Vec2 Card::landingPlace(engine::Vec2 target) const {
+    engine::Node* slot = actualParent;
+    if (!slot || !isExtraSlot(*slot) || !nearSame(target, slot->worldPosition()))
+        return target;
+    const bool hung = node()->parent() == slot;
+    const int count = static_cast<int>(slot->childCount()) + (hung ? 0 : 1);
+    const int index = hung ? node()->siblingIndex() : count - 1;
+    engine::Vec2 local = ArrangeCards::fanPosition(*slot, index, count, node()->worldRect().size.x);
+    return slot->worldPosition() + local * slot->worldScale();
+}
+
 void Card::MoveCard(engine::Vec2 target) {
+    target = landingPlace(target);
     auto& eng = engine::Engine::get();
     if (flight_ && eng.routines().running(flight_)) node()->stopRoutine(flight_);
     eng.tweens().cancelAll(*node(), engine::TweenProperty::Position);

@@ -48,6 +48,7 @@ public:
     static constexpr float kLiftedScale = 1.07f;
 
 private:
+    engine::Vec2 landingPlace(engine::Vec2 target) const;
     engine::Routine flight(engine::Vec2 target);
     engine::RoutineId flight_ = 0;
 };

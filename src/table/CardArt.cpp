@@ -456,6 +456,38 @@ void drawCourtFigure(Painter& p, int suit, int value) {
 constexpr Box kCard{0, 0, kCardArtWidth, kCardArtHeight};
 constexpr float kCornerRadius = 8;
 
+// ---- Owner's mark ---------------------------------------------------------
+// Player 1 a blue disc, player 2 a red triangle: told apart by shape as well
+// as by colour. Drawn beside both indices, so that a card lying in a fan
+// still shows whose it is on the strip left uncovered.
+
+void drawOwnerMark(Painter& p, int owner, Vec2 centre, float size) {
+    using namespace table::palette;
+    if (owner == 1) {
+        p.fillEllipse(circleBox(centre, size / 2), kOwnerBlue);
+        p.fillEllipse(circleBox(centre, size * 0.18f), kIvory);
+        return;
+    }
+    const float h = size * 0.95f, half = size * 0.56f;
+    const Vec2 top{centre.x, centre.y - h * 0.55f};
+    p.fillPolygon({top, engine::lerp(top, {centre.x + half, centre.y + h * 0.45f}, 0.5f),
+                   {centre.x + half, centre.y + h * 0.45f}, {centre.x - half, centre.y + h * 0.45f}},
+                  kOwnerRed);
+}
+
+constexpr float kMarkSize = 11;
+
+// A narrow column down each side edge, the owner's mark over a small index:
+// in a crowded fan only a strip of this width shows of each card below the
+// top one, its left edge in a fan to the right and its right edge in a fan
+// to the left.
+void drawEdgeColumn(Painter& p, int suit, int value, int owner, float centreX) {
+    const bool ten = value == 9;
+    drawOwnerMark(p, owner, {centreX + (centreX < 50 ? 0.8f : -0.8f), 64}, kMarkSize);
+    drawRank(p, rankText(value), {centreX + (ten ? 0.3f : 0), 82}, ten ? 11.5f : 15, suitColor(suit));
+    drawSuit(p, suit, boxAround({centreX, 96}, 10, 10));
+}
+
 void drawFaceCard(Painter& p, int suit, int value) {
     p.fillRoundRect(kCard, kCornerRadius, kIvory);
     p.strokeRoundRect({0.6f, 0.6f, kCard.w - 1.2f, kCard.h - 1.2f}, kCornerRadius - 0.6f, 1.2f, kEdgeGrey);
@@ -467,6 +499,12 @@ void drawFaceCard(Painter& p, int suit, int value) {
         drawPips(p, suit, value + 1);
     drawIndex(p, suit, value, kTopIndex);
     drawIndex(p, suit, value, kBottomIndex);
+}
+
+void drawOwnedFaceCard(Painter& p, int suit, int value, int owner) {
+    drawFaceCard(p, suit, value);
+    drawEdgeColumn(p, suit, value, owner, 7.2f);
+    drawEdgeColumn(p, suit, value, owner, kCardArtWidth - 7.2f);
 }
 
 // A diamond lattice in two blues, its tiles trimmed to the inner field.
@@ -503,6 +541,40 @@ void drawBack(Painter& p) {
     drawBackEmblem(p, {kCard.w / 2, kCard.h / 2});
 }
 
+// Player 2's back: crimson, with rows of dots instead of a lattice and a
+// triangle in the emblem, so it differs from player 1's by pattern too.
+constexpr Color kBackRed = rgb(128, 22, 36);
+constexpr Color kBackRedDots = rgb(214, 112, 112);
+
+void drawDots(Painter& p, Box field) {
+    constexpr int columns = 6, rows = 9;
+    const float cw = field.w / columns, ch = field.h / rows;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const float shift = (j % 2 == 0) ? 0.25f : 0.75f;
+            const Vec2 c{field.x + (float(i) + shift) * cw, field.y + (float(j) + 0.5f) * ch};
+            if (c.x + 2.6f > field.x + field.w) continue;
+            p.fillEllipse(circleBox(c, 2.6f), kBackRedDots);
+        }
+}
+
+void drawSecondBackEmblem(Painter& p, Vec2 centre) {
+    p.fillEllipse(circleBox(centre, 17), kIvory);
+    p.fillEllipse(circleBox(centre, 15.4f), kBackRed);
+    p.fillEllipse(circleBox(centre, 12.4f), kGold);
+    p.fillEllipse(circleBox(centre, 11.2f), kBackRed);
+    const Vec2 top{centre.x, centre.y - 8.5f}, right{centre.x + 8, centre.y + 5.5f};
+    p.fillPolygon({top, engine::lerp(top, right, 0.5f), right, {centre.x - 8, centre.y + 5.5f}}, kGold);
+}
+
+void drawSecondBack(Painter& p) {
+    p.fillRoundRect(kCard, kCornerRadius, kBackRed);
+    p.strokeRoundRect({0.6f, 0.6f, kCard.w - 1.2f, kCard.h - 1.2f}, kCornerRadius - 0.6f, 1.2f, rgb(70, 10, 18));
+    p.strokeRoundRect({5, 5, kCard.w - 10, kCard.h - 10}, 4.5f, 1.8f, kIvory);
+    drawDots(p, {9, 9, kCard.w - 18, kCard.h - 18});
+    drawSecondBackEmblem(p, {kCard.w / 2, kCard.h / 2});
+}
+
 }  // namespace
 
 std::string cardPictureId(int suit, int value) {
@@ -514,13 +586,34 @@ std::string cardPictureId(int suit, int value) {
     return "card/" + std::to_string(suit) + "/" + std::to_string(value);
 }
 
+std::string cardPictureId(int suit, int value, int owner) {
+    std::string plain = cardPictureId(suit, value);
+    if ((owner != 1 && owner != 2) || plain == kCardBackPicture) return plain;
+    return "card/" + std::to_string(owner) + plain.substr(4);
+}
+
+std::string cardBackPictureId(int owner) {
+    return owner == 1 || owner == 2 ? std::string(kCardBackPicture) + std::to_string(owner) : kCardBackPicture;
+}
+
+std::string ownerMarkPictureId(int owner) { return "owner/" + std::to_string(owner == 2 ? 2 : 1); }
+
 void registerCardArt(engine::Pictures& pictures) {
     const Vec2 units{kCardArtWidth, kCardArtHeight};
     for (int suit = 0; suit < kSuitCount; ++suit)
-        for (int value = 0; value < kValueCount; ++value)
+        for (int value = 0; value < kValueCount; ++value) {
             pictures.addPainted(cardPictureId(suit, value), units,
                                 [suit, value](Painter& p) { drawFaceCard(p, suit, value); });
+            for (int owner : {1, 2})
+                pictures.addPainted(cardPictureId(suit, value, owner), units,
+                                    [suit, value, owner](Painter& p) { drawOwnedFaceCard(p, suit, value, owner); });
+        }
     pictures.addPainted(kCardBackPicture, units, drawBack);
+    pictures.addPainted(cardBackPictureId(1), units, drawBack);
+    pictures.addPainted(cardBackPictureId(2), units, drawSecondBack);
+    for (int owner : {1, 2})
+        pictures.addPainted(ownerMarkPictureId(owner), {20, 20},
+                            [owner](Painter& p) { drawOwnerMark(p, owner, {10, 10}, 18); });
 }
 
 }  // namespace table

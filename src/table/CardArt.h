@@ -17,7 +17,16 @@ inline constexpr float kCardArtHeight = 140;
 std::string cardPictureId(int suit, int value);
 inline const char* kCardBackPicture = "card/back";
 
-// Registers the 52 faces and the back.
+// The face of a card of player `owner` (1 or 2), with its owner's mark by
+// both indices, and that player's back: "card/<owner>/<suit>/<value>",
+// "card/back<owner>". Any other owner gets the unmarked face and plain back.
+std::string cardPictureId(int suit, int value, int owner);
+std::string cardBackPictureId(int owner);
+
+// The owner's mark alone, as the foundations' column labels show it.
+std::string ownerMarkPictureId(int owner);
+
+// Registers the faces (unmarked and marked for each player) and the backs.
 void registerCardArt(engine::Pictures& pictures);
 
 }  // namespace table

@@ -16,6 +16,7 @@ const std::array<std::string, 13>& Deck::facesOf(int suit) const {
 }
 
 void Deck::useCardArt() {
+    ownersArt_ = true;
     for (int v = 0; v < 13; ++v) {
         cardDiamonds[v] = cardPictureId(0, v);
         cardHearts[v] = cardPictureId(1, v);
@@ -44,6 +45,10 @@ void Deck::SetCards(int player) {
             card->setContact(false);  // undealt cards touch nothing; the piles' layouts switch them
             card->playerNo = player;
             card->cardFront = facesOf(suit)[static_cast<std::size_t>(value)];
+            if (ownersArt_) {
+                card->cardFront = cardPictureId(suit, value, player);
+                card->cardBack = cardBackPictureId(player);
+            }
             card->SetBack();
             card->cardValue = static_cast<Value>(value);
             card->cardSuit = static_cast<Suit>(suit);

@@ -25,8 +25,12 @@ public:
     void Shuffle();
 
     const std::array<std::string, 13>& facesOf(int suit) const;
-    // Face pictures from the card art.
+    // Face pictures from the card art; each card then shows its owner's
+    // mark and back.
     void useCardArt();
+
+private:
+    bool ownersArt_ = false;
 };
 
 }  // namespace table

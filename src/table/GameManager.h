@@ -19,6 +19,7 @@
 namespace table {
 
 class Card;
+class TableLegend;
 
 // What the table does when it opens: deal, or restore the solo (slot 1) or
 // duel (slot 0) save, as the store's flags say.
@@ -72,6 +73,7 @@ public:
     engine::Text* txt_hand2 = nullptr;
     engine::Text* txt_waste2 = nullptr;
     engine::Text* txt_reserve2 = nullptr;
+    TableLegend* legend = nullptr;  // turn label, pile names, clock; optional
 
     // Calls
     engine::Node* panel_quandel = nullptr;

@@ -16,6 +16,7 @@
 #include "table/MoveMarks.h"
 #include "table/RefusalNotice.h"
 #include "table/TableInspector.h"
+#include "table/TableLegend.h"
 #include "table/TableNames.h"
 #include "table/WinCelebration.h"
 
@@ -52,6 +53,7 @@ void addComponentTypes(engine::LayoutLoader& loader) {
     loader.addComponentType("MoveMarks", [](engine::Node& n, const nlohmann::json&) { n.add<MoveMarks>(); });
     loader.addComponentType("RefusalNotice", [](engine::Node& n, const nlohmann::json&) { n.add<RefusalNotice>(); });
     loader.addComponentType("WinCelebration", [](engine::Node& n, const nlohmann::json&) { n.add<WinCelebration>(); });
+    loader.addComponentType("TableLegend", [](engine::Node& n, const nlohmann::json&) { n.add<TableLegend>(); });
     loader.addComponentType("Card", [](engine::Node& n, const nlohmann::json&) {
         Card* c = n.add<Card>();
         c->cardBack = kCardBackPicture;
@@ -69,6 +71,7 @@ void install(screens::ScreenKit& kit) {
     kit.addController("gameScene", [](engine::Node& canvas) {
         auto* g = canvas.add<GameManager>();
         g->bind(canvas, kLayoutFile);
+        if (engine::Node* legend = canvas.findInTree("legend")) g->legend = legend->get<TableLegend>();
         installTableInspector(engine::Engine::get(), *g);
     });
 }

@@ -7,6 +7,7 @@
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
+#include "table/TableLegend.h"
 #include "table/Timing.h"
 
 namespace table {
@@ -92,6 +93,7 @@ void GameManager::_blockCards() {
         passPlayer2->interactable = !isSolo;
         quandelPlayer2->interactable = false;
     }
+    if (legend) legend->showTurn(playerNo);
 }
 
 void GameManager::_resetHandWhenEmpty(int player) {
@@ -119,6 +121,7 @@ void GameManager::updateTurnIndicator() {
     bool one = playerNo == 1;
     yourTurn1->setPosition({yourTurn1->position().x, one ? -5.0f : -155.0f});
     yourTurn2->setPosition({yourTurn2->position().x, one ? 150.0f : 0.0f});
+    if (legend) legend->showTurn(playerNo);
 }
 
 void GameManager::updateGameClock() {

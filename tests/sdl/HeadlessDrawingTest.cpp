@@ -101,14 +101,15 @@ struct LetterboxCase {
 class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
 
 // The canvas is scaled uniformly to fit and centred; the rest of the window
-// shows the background.
+// shows the background, except under a plain backdrop as large as the
+// canvas (the felt, a panel's dimming layer), which reaches into the bars.
 TEST_P(Letterbox, CanvasIsScaledToFitAndCentred) {
     auto [w, h] = GetParam();
     auto platform = makeSdlPlatform(headless(w, h));
     ASSERT_TRUE(platform);
     EXPECT_EQ(platform->windowSize(), (Vec2{float(w), float(h)}));
     Color bg{0, 0, 1, 1}, canvas{1, 0, 0, 1}, marker{0, 1, 0, 1};
-    DrawList frame = frameOf({rectItem({0, 0}, {720, 1280}, canvas), rectItem({-300, 560}, {40, 40}, marker)}, bg);
+    DrawList frame = frameOf({rectItem({0, 0}, {719, 1279}, canvas), rectItem({-300, 560}, {40, 40}, marker)}, bg);
     std::string file = tempFile("letterbox.png");
     ASSERT_TRUE(platform->screenshot(file, frame, Pictures{}));
     Png png(file);
@@ -129,6 +130,20 @@ TEST_P(Letterbox, CanvasIsScaledToFitAndCentred) {
         EXPECT_TRUE(near(png.at(int(left) - 3, h / 2), {0, 0, 255})) << "letterbox bar";
     else
         EXPECT_TRUE(near(png.at(0, h / 2), {255, 0, 0})) << "no bar when the shape matches";
+}
+
+TEST_P(Letterbox, ACanvasSizedBackdropDimsTheBarsToo) {
+    auto [w, h] = GetParam();
+    auto platform = makeSdlPlatform(headless(w, h));
+    ASSERT_TRUE(platform);
+    Color bg{0, 0, 1, 1}, felt{1, 0, 0, 1}, dim{0, 0, 0, 0.5f};
+    DrawList frame = frameOf({rectItem({0, 0}, {720, 1280}, felt), rectItem({0, 0}, {720, 1280}, dim)}, bg);
+    std::string file = tempFile("letterbox_dim.png");
+    ASSERT_TRUE(platform->screenshot(file, frame, Pictures{}));
+    Png png(file);
+    ASSERT_TRUE(png.ok());
+    EXPECT_TRUE(near(png.at(0, 0), {128, 0, 0})) << "corner of the window, dimmed felt";
+    EXPECT_TRUE(near(png.at(w / 2, h / 2), {128, 0, 0})) << "middle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Letterbox, ::testing::Values(LetterboxCase{576, 1024}, LetterboxCase{1000, 1000}));

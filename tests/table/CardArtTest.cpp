@@ -93,11 +93,12 @@ protected:
 };
 
 TEST_F(CardArtTest, RegistersFiftyTwoDistinctFacesAndTheBackAtCardSize) {
-    std::set<std::string> ids{table::kCardBackPicture};
+    std::set<std::string> ids{table::kCardBackPicture, table::cardBackPictureId(1), table::cardBackPictureId(2)};
     for (int suit = 0; suit < 4; ++suit)
-        for (int value = 0; value < 13; ++value) ids.insert(table::cardPictureId(suit, value));
-    EXPECT_EQ(ids.size(), 53u);
-    EXPECT_EQ(pictures.size(), 53u);
+        for (int value = 0; value < 13; ++value)
+            for (int owner : {0, 1, 2}) ids.insert(table::cardPictureId(suit, value, owner));
+    EXPECT_EQ(ids.size(), 3u * 52u + 3u);
+    EXPECT_EQ(pictures.size(), ids.size() + 2u);  // and the two owners' marks
     for (const std::string& id : ids) {
         const engine::Pictures::Entry* entry = pictures.find(id);
         ASSERT_NE(entry, nullptr) << id;

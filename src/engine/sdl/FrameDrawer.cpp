@@ -94,8 +94,42 @@ void FrameDrawer::drawImage(const DrawItem& item, const Pictures& pictures) {
     SDL_Texture* t = entry->kind == Pictures::Entry::Kind::Painted ? paintedTexture(item.picture, *entry, dst.w, dst.h)
                                                                     : decodedTexture(item.picture, *entry);
     if (!t) return;
+    if (glows(item)) return drawGlowing(item, t, dst);
     tintTexture(t, item.color);
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    copy(t, dst, item.upsideDown);
+}
+
+bool FrameDrawer::glows(const DrawItem& item) {
+    const Color& c = item.color;
+    return item.tintAsGlow && (c.r < 0.999f || c.g < 0.999f || c.b < 0.999f);
+}
+
+// A wide soft halo behind the picture, the picture in its own colours, and a
+// solid band of the tint along its edge, inside, where no index is drawn.
+void FrameDrawer::drawGlowing(const DrawItem& item, SDL_Texture* t, const SDL_Rect& dst) {
+    const float s = viewport_.scale();
+    const float radius = std::min(dst.w, dst.h) * 0.08f;
+    SDL_Color tint = toSdlColor(item.color);
+    SDL_Color halo = tint;
+    halo.a = toByte(0.85f * item.color.a);
+    const float spread = kGlowSpread * s;
+    PixelBox around{dst.x - spread, dst.y - spread, dst.w + 2 * spread, dst.h + 2 * spread};
+    mesh_.softRoundRect(around, radius + spread, spread * 1.6f, halo);
+    mesh_.draw(renderer_);
+    tintTexture(t, {1, 1, 1, item.color.a});
+    copy(t, dst, item.upsideDown);
+    PixelBox edge{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+    mesh_.strokeRoundRect(edge, radius, std::max(2.0f, kGlowEdge * s), tint);
+    mesh_.draw(renderer_);
+}
+
+void FrameDrawer::copy(SDL_Texture* t, const SDL_Rect& dst, bool upsideDown) {
+    if (!upsideDown) {
+        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        return;
+    }
+    auto turned = static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+    SDL_RenderCopyEx(renderer_, t, nullptr, &dst, 0, nullptr, turned);
 }
 
 // Two soft layers: a tight contact shadow and a wide, fainter one further
@@ -113,8 +147,17 @@ void FrameDrawer::drawShadow(const DrawItem& item, PixelBox box) {
     mesh_.draw(renderer_);
 }
 
+// A plain backdrop as large as the canvas (the table's felt, a panel's
+// dimming layer) reaches into the letterbox bars too: dimming the canvas
+// alone would leave bright bars beside a modal panel.
+bool FrameDrawer::coversCanvas(const DrawItem& item) const {
+    return !item.clipped && item.picture.empty() && item.cornerRadius <= 0 && item.borderWidth <= 0 &&
+           item.rect.size.x >= viewport_.canvasSize.x - 0.5f && item.rect.size.y >= viewport_.canvasSize.y - 0.5f;
+}
+
 void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
     float s = viewport_.scale();
+    if (coversCanvas(item)) box = {0, 0, viewport_.windowSize.x, viewport_.windowSize.y};
     mesh_.fillRoundRect(box, item.cornerRadius * s, toSdlColor(item.color));
     if (item.borderWidth > 0 && item.borderColor.a > 0)
         mesh_.strokeRoundRect(box, item.cornerRadius * s, item.borderWidth * s, toSdlColor(item.borderColor));
@@ -130,11 +173,14 @@ void FrameDrawer::drawText(const DrawItem& item) {
     if (!t) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    int x = box.x + alignedOffset(box.w, tw, int(item.align));
-    int y = box.y + alignedOffset(box.h, th, int(item.valign));
+    // Turned text starts at the box's other end: left-aligned text of a
+    // turned label hugs the right edge as its reader sees it, the left.
+    int h = int(item.align), v = int(item.valign);
+    if (item.upsideDown) h = 2 - h, v = 2 - v;
+    int x = box.x + alignedOffset(box.w, tw, h);
+    int y = box.y + alignedOffset(box.h, th, v);
     tintTexture(t, item.color);
-    SDL_Rect dst{x, y, tw, th};
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    copy(t, SDL_Rect{x, y, tw, th}, item.upsideDown);
 }
 
 TexturePtr FrameDrawer::upload(SDL_Surface* s) {

@@ -23,6 +23,10 @@ public:
     static constexpr std::size_t kPaintedCapacity = 200;
     static constexpr std::size_t kTextCapacity = 256;
     static constexpr std::size_t kDecodedCapacity = 64;
+    // The glow of a marked picture: how far it reaches out, and the solid
+    // band along its edge, in canvas units.
+    static constexpr float kGlowSpread = 9;
+    static constexpr float kGlowEdge = 4;
 
     FrameDrawer(SDL_Renderer* renderer, FontCache& fonts);
 
@@ -55,8 +59,12 @@ private:
     void drawImage(const DrawItem& item, const Pictures& pictures);
     void drawShadow(const DrawItem& item, PixelBox box);
     void drawPanel(const DrawItem& item, PixelBox box);
+    bool coversCanvas(const DrawItem& item) const;
     void drawText(const DrawItem& item);
     void setClip(const DrawItem& item);
+    void copy(SDL_Texture* t, const SDL_Rect& dst, bool upsideDown);
+    static bool glows(const DrawItem& item);
+    void drawGlowing(const DrawItem& item, SDL_Texture* t, const SDL_Rect& dst);
 
     SDL_Texture* paintedTexture(const std::string& id, const Pictures::Entry& e, int w, int h);
     SDL_Texture* decodedTexture(const std::string& id, const Pictures::Entry& e);
