@@ -1,5 +1,7 @@
 #include "engine/Tween.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace engine {
@@ -45,6 +47,13 @@ void TweenSystem::cancelAll(const Node& node, TweenProperty prop) {
 
 bool TweenSystem::active(const Node& node) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.node.lock().get() == &node; });
+}
+
+bool TweenSystem::heading(const Node& node, TweenProperty prop, Vec2 target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
+        return t.prop == prop && t.node.lock().get() == &node && std::fabs(t.to.x - target.x) < 1e-3f &&
+               std::fabs(t.to.y - target.y) < 1e-3f;
+    });
 }
 
 void TweenSystem::update(double now) {

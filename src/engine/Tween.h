@@ -23,6 +23,8 @@ public:
     void cancel(TweenId id);
     void cancelAll(const Node& node, TweenProperty prop);
     bool active(const Node& node) const;
+    // Whether a tween of `prop` on `node` is already on its way to `target`.
+    bool heading(const Node& node, TweenProperty prop, Vec2 target) const;
     std::size_t count() const { return tweens_.size(); }
     void update(double now);
     void clear() { tweens_.clear(); }

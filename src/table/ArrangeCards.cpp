@@ -70,6 +70,17 @@ void ArrangeCards::update() {
     if (auto* area = node()->get<engine::ContactArea>()) area->enabled = node()->childCount() == 0;
 }
 
+// A slide still on its way to the same place is left alone: restarted at
+// every pass it would begin again from where it stands, and on a device
+// whose frames take as long as a pass the card would never move.
+void ArrangeCards::slideTo(engine::Engine& eng, engine::Node& card, engine::Vec2 to) {
+    const engine::Vec2 at = card.localPosition();
+    if (std::fabs(at.x - to.x) < 1e-3f && std::fabs(at.y - to.y) < 1e-3f) return;
+    if (eng.tweens().heading(card, engine::TweenProperty::LocalPosition, to)) return;
+    eng.tweens().cancelAll(card, engine::TweenProperty::LocalPosition);
+    eng.tween(card, engine::TweenProperty::LocalPosition, to, timing::kExtraSlotLayoutPass);
+}
+
 void ArrangeCards::arrangeOnce() {
     engine::Node& slot = *node();
     const std::string& tag = slot.tag();
@@ -84,7 +95,7 @@ void ArrangeCards::arrangeOnce() {
         float z = 0;
         engine::Vec2 to = fanPosition(slot, static_cast<int>(i), static_cast<int>(n), cardWidth, &z);
         child->setZ(z);
-        eng.tween(*child, engine::TweenProperty::LocalPosition, to, timing::kExtraSlotLayoutPass);
+        slideTo(eng, *child, to);
         Card* card = cardOf(child);
         if (!card) continue;
         bool top = i + 1 == n;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
@@ -43,6 +44,7 @@ public:
     void arrangeOnce();
 
 private:
+    static void slideTo(engine::Engine& eng, engine::Node& card, engine::Vec2 to);
     engine::Routine layoutLoop();
 };
 
