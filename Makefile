@@ -7,7 +7,7 @@ PACKAGE := build/package
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 
-.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots
+.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots fuzz
 
 deps:
 	@scripts/install-deps
@@ -76,6 +76,37 @@ screenshots: release
 deb-try: deb
 	@scripts/install-package-tools
 	scripts/try-package $(PACKAGE)/quandel_*.deb
+
+# ---- Coverage-guided fuzzing (fuzz/) ---------------------------------------
+# `make fuzz` builds the libFuzzer targets with clang in build/fuzz and runs
+# each for FUZZ_SECONDS, one after the other (FUZZ_TARGETS to choose). New
+# inputs go to build/fuzz/corpus/<target> (the seeds in fuzz/corpus are only
+# read; fuzz/<target>.dict gives the words of its format); a crash or
+# broken invariant stops with its input saved in
+# build/fuzz/findings/<target>/. `make test` replays fuzz/corpus without clang.
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= saved_record feed icon layout driver
+FUZZ_FLAGS ?=
+# A decoded icon is at most 1024 x 1024: a decoder that asks for more is a finding.
+FUZZ_FLAGS_icon := -malloc_limit_mb=256
+
+$(FUZZ)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DQUANDEL_FUZZ=ON
+
+fuzz: deps
+	@fuzz/install-deps
+	@$(MAKE) --no-print-directory $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ)/corpus/$$t $(FUZZ)/findings/$$t; \
+	  case $$t in icon) extra="$(FUZZ_FLAGS_icon)";; *) extra="";; esac; \
+	  [ -f fuzz/$$t.dict ] && extra="$$extra -dict=fuzz/$$t.dict"; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ)/findings/$$t/ $$extra $(FUZZ_FLAGS) \
+	    $(FUZZ)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 # ---- The browser build (web/): the same game compiled to wasm -------------
 # `make web` installs the web toolchain when missing (scripts/install-web-deps)
