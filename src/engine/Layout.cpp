@@ -91,8 +91,26 @@ Color parseColor(const json& v) {
     throw std::invalid_argument("bad colour " + v.dump());
 }
 
-Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const std::string& parentPath) const {
-    std::string name = spec.value("name", "");
+namespace {
+
+// The screens nest their objects six deep at most; a file nested far deeper
+// is damaged, and building it would recurse until the stack runs out.
+constexpr int kDeepestNesting = 64;
+
+// An object's name, read before the object's own error messages can name it.
+std::string objectName(const json& spec, const std::string& file, const std::string& parentPath) {
+    try {
+        return spec.value("name", "");
+    } catch (const json::exception& e) {
+        throw LayoutError(file + ": an object " + (parentPath.empty() ? "of \"objects\"" : "under '" + parentPath + "'") +
+                          ": " + e.what());
+    }
+}
+
+}  // namespace
+
+Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const std::string& parentPath, int depth) const {
+    std::string name = objectName(spec, file, parentPath);
     std::string where = parentPath.empty() ? name : parentPath + "/" + name;
     auto fail = [&](const std::string& what) { throw LayoutError(file + ": object '" + where + "': " + what); };
     try {
@@ -157,7 +175,10 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
             c->enabled = s.value("enabled", true);
             if (s.contains("inset")) c->inset = vec2(s["inset"], {});
         }
-        for (auto& child : spec.value("children", json::array())) node->addChild(build(child, file, where));
+        if (auto children = spec.find("children"); children != spec.end()) {
+            if (depth >= kDeepestNesting) fail("objects nested more than " + std::to_string(kDeepestNesting) + " deep");
+            for (const json& child : *children) node->addChild(build(child, file, where, depth + 1));
+        }
         if (spec.contains("components")) {
             for (const json& c : spec["components"]) {
                 std::string type = c.value("type", "");
@@ -178,7 +199,7 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
 void LayoutLoader::loadJson(const json& doc, const std::string& fileName, Node& parent) const {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw LayoutError(fileName + ": expected an object with an \"objects\" array");
-    for (const json& spec : doc["objects"]) parent.addChild(build(spec, fileName, ""));
+    for (const json& spec : doc["objects"]) parent.addChild(build(spec, fileName, "", 1));
 }
 
 void LayoutLoader::loadFile(const std::filesystem::path& file, Node& parent) const {

@@ -61,7 +61,8 @@ public:
     static Node& require(Node& root, const std::string& name, const std::string& fileName);
 
 private:
-    Node::Ptr build(const nlohmann::json& spec, const std::string& file, const std::string& parentPath) const;
+    // `depth` counts the objects from the file's top level (1) down to this one.
+    Node::Ptr build(const nlohmann::json& spec, const std::string& file, const std::string& parentPath, int depth) const;
 
     const HandlerRegistry& handlers_;
     const Pictures& pictures_;

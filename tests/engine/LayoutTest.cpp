@@ -62,7 +62,14 @@ TEST_F(LayoutTest, ErrorsNameTheFileAndTheObject) {
          "gameScene.json: object 'x': unknown component type 'Nope'"},
         {R"({"objects": [{"name": "c", "image": {"color": "#12"}}]})", "gameScene.json: object 'c': bad colour"},
         {R"({"nothing": 1})", "gameScene.json: expected an object with an \"objects\" array"},
+        {R"({"objects": [1]})", "gameScene.json: an object of \"objects\": "},
+        {R"({"objects": [{"name": "a", "children": [{"name": 5}]}]})", "gameScene.json: an object under 'a': "},
     };
     for (auto& c : cases) EXPECT_NE(errorOf(json::parse(c.doc)).find(c.expected), std::string::npos) << c.doc;
+    // Nested far deeper than any screen: refused before the build runs out of stack.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    EXPECT_NE(errorOf(json::parse(deep + "]}")).find("nested more than 64 deep"), std::string::npos);
     EXPECT_THROW(LayoutLoader::require(canvas(), "hand1", "gameScene.json"), LayoutError);
 }
