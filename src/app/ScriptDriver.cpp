@@ -37,6 +37,10 @@ double number(const std::string& s, const char* what) {
     return v;
 }
 
+// Texts that are not UTF-8 (a store value set by a script, a damaged store)
+// print with U+FFFD in place of their bad bytes instead of failing the line.
+std::string jsonLine(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 void arity(const std::vector<std::string>& w, std::size_t n) {
     if (w.size() != n + 1)
         throw ScriptError("'" + w[0] + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
@@ -249,10 +253,10 @@ void ScriptDriver::execute(const std::string& raw) {
         engine_.device().reachable = w[1] == "on";
     } else if (cmd == "dump") {
         arity(w, 0);
-        std::cout << dumpScene(engine_).dump() << std::endl;
+        std::cout << jsonLine(dumpScene(engine_)) << std::endl;
     } else if (cmd == "prefs") {
         arity(w, 0);
-        std::cout << dumpPrefs(store).dump() << std::endl;
+        std::cout << jsonLine(dumpPrefs(store)) << std::endl;
     } else if (cmd == "screenshot") {
         arity(w, 1);
         if (!engine_.captureFrame(w[1])) throw ScriptError("screenshot to '" + w[1] + "' failed");
