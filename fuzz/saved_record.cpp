@@ -53,10 +53,14 @@ struct Table {
     std::unique_ptr<engine::Engine> eng;
 };
 
+// The frame boundaries around the deletes keep the store's list of keys
+// changed this frame short, as frames do in the game.
 void clearStore(engine::KeyValueStore& store) {
+    store.endFrame();
     std::vector<std::string> keys;
     for (const auto& [key, value] : store.all()) keys.push_back(key);
     for (const std::string& key : keys) store.deleteKey(key);
+    store.endFrame();
 }
 
 // One "KEY TYPE VALUE" line into the store; lines of any other shape are ignored.
