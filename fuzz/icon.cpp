@@ -29,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         engine::SdlOptions options;
         options.headless = true;
         options.fontDir = QUANDEL_ASSET_DIR "/fonts";
-        auto p = engine::makeSdlPlatform(options);
-        // SDL keeps its error text in a buffer made at the first error of a
-        // thread; made here, it is not taken for a leak of the first input that fails.
-        if (p) p->probeImage("not an image");
-        return p;
+        return engine::makeSdlPlatform(options);
     }();
     fuzz::check(platform != nullptr, "the headless platform did not start");
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -48,6 +48,7 @@ struct Table {
         eng = std::make_unique<engine::Engine>(std::move(s));
         eng->setHeadless(true);
         screens::addScreens(*eng, {QUANDEL_ASSET_DIR, {}, {}, {}});
+        engine::setTraceEnabled(true);  // "Load 1" tells that the table restored the slot
     }
     fuzz::LogLines log;
     std::unique_ptr<engine::Engine> eng;
