@@ -47,6 +47,12 @@ TEST(ImageProbe, RealPngGivesItsSizeAndDamagedBytesGiveNothing) {
         {"truncated after the header", png.substr(0, 40)},
         {"truncated mid-image", png.substr(0, png.size() / 2)},
         {"text", "<html>not found</html>"},
+        // Other formats SDL_image knows are not taken from bytes: an SVG
+        // behind a JPEG's first bytes would be drawn at the size it asks for.
+        {"svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" height="9"/></svg>)"},
+        {"svg after a jpeg header",
+         std::string("\xFF\xD8\xFF\xC0\x01\x08\x08\x01\x01\x01\x01\x03", 12) +
+             R"(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="3000"><rect width="3000" height="3000"/></svg>)"},
     };
     for (const Bad& b : bad) EXPECT_FALSE(platform->probeImage(b.bytes)) << b.what;
 }

@@ -8,11 +8,23 @@
 
 namespace engine {
 
+// Bytes are decoded only as the PNG or JPEG their signature names, each by
+// its own loader. SDL_image's detection would try every format it knows: a
+// file that starts like a JPEG but holds "<svg" text is rasterised as SVG at
+// whatever size the text asks for, past any cap the JPEG header passed.
 SurfacePtr decodeImageBytes(const std::string& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return nullptr;
+    const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
+    if (!png && !jpeg) {
+        SDL_SetError("not a PNG or JPEG image");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
-    return SurfacePtr(IMG_Load_RW(rw, 1));
+    SurfacePtr s(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
+    return s;
 }
 
 SurfacePtr loadImageFile(const std::filesystem::path& file) { return SurfacePtr(IMG_Load(file.string().c_str())); }

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// Downloaded bytes: PNG or JPEG only, as their first bytes say.
 SurfacePtr decodeImageBytes(const std::string& bytes);
 SurfacePtr loadImageFile(const std::filesystem::path& file);
 // An SVG file drawn at width x height pixels (the icon at each of its sizes);
