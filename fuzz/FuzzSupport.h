@@ -40,6 +40,13 @@ public:
     }
     const std::vector<std::string>& lines() const { return lines_; }
 
+    // The engine ends a routine that throws and logs it; in the game's own
+    // code that is a fault, whatever the input.
+    void expectNoRoutineThrew() const {
+        for (const std::string& l : lines_)
+            check(l.rfind("routine ended by", 0) != 0, l);
+    }
+
 private:
     static constexpr std::size_t kKept = 2000;
     std::vector<std::string> lines_;

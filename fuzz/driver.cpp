@@ -114,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const OutOfFrames&) {
         // A script that runs longer than the budget ends here, as a run would time out.
     }
+    log.expectNoRoutineThrew();
     return 0;
 }

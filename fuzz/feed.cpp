@@ -138,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     eng.frame();
     eng.frame();
     fuzz::check(eng.http()->pending() == 0, "the carousel is still downloading after its icons");
+    menu.log.expectNoRoutineThrew();
 
     engine::Node* node = eng.canvas().findChild("carousel");
     auto* carousel = node ? node->get<CrossPromotion>() : nullptr;

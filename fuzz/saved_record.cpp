@@ -173,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::check(gm->playerNo == record.playerNo && gm->turnNo == record.turnNo, "the turn is not restored as saved");
 
     for (int i = 0; i < 8; ++i) eng.frame();
+    table.log.expectNoRoutineThrew();
     snapshotTable(*gm, now);
     expectWholeDecks(now, "after a few frames of play");
     SaveLoad::instance->SaveGame();
