@@ -11,6 +11,13 @@
 
 namespace fuzz {
 
+// The game's assets: the tree's, or QUANDEL_ASSETS (as for the game), so a
+// long run can read a copy that stays put while the tree changes.
+inline std::string assetDir() {
+    const char* dir = std::getenv("QUANDEL_ASSETS");
+    return dir && *dir ? dir : QUANDEL_ASSET_DIR;
+}
+
 [[noreturn]] inline void broken(const std::string& what) {
     std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
     std::abort();

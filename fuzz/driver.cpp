@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     engine::Engine eng(std::move(services));
     eng.setHeadless(true);
     eng.device().reachable = false;
-    screens::addScreens(eng, {QUANDEL_ASSET_DIR, {}, {}, {}});
+    screens::addScreens(eng, {fuzz::assetDir(), {}, {}, {}});
     eng.loadScene(0);
     long frames = 0;
     auto runFrame = [&] {

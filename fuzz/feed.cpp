@@ -53,7 +53,7 @@ struct Menu {
         promotion::addDefaultIcons(eng->pictures());
         loader = std::make_unique<engine::LayoutLoader>(handlers, eng->pictures());
         eng->addScene("menuScene", [this](engine::Node& canvas) {
-            loader->loadFile(std::filesystem::path(QUANDEL_ASSET_DIR) / "screens" / "carousel.json", canvas);
+            loader->loadFile(std::filesystem::path(fuzz::assetDir()) / "screens" / "carousel.json", canvas);
             auto* carousel = engine::LayoutLoader::require(canvas, "carousel", "carousel.json").add<CrossPromotion>();
             carousel->myLink = kFeedUrl;
             carousel->iconBaseLink = kIconBase;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static std::unique_ptr<engine::Platform> platform = [] {
         engine::SdlOptions options;
         options.headless = true;
-        options.fontDir = QUANDEL_ASSET_DIR "/fonts";
+        options.fontDir = fuzz::assetDir() + "/fonts";
         return engine::makeSdlPlatform(options);
     }();
     fuzz::check(platform != nullptr, "the headless platform did not start");

@@ -31,7 +31,7 @@ struct Screens {
         engine::EngineServices s;
         eng = std::make_unique<engine::Engine>(std::move(s));
         eng->setHeadless(true);
-        screens::addScreens(*eng, {QUANDEL_ASSET_DIR, {}, {}, {}});
+        screens::addScreens(*eng, {fuzz::assetDir(), {}, {}, {}});
         dir = fs::temp_directory_path() / ("quandel-fuzz-layout-" + std::to_string(getpid()));
         fs::create_directories(dir);
         file = dir / kFileName;

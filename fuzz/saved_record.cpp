@@ -47,7 +47,7 @@ struct Table {
         s.seeded = true;
         eng = std::make_unique<engine::Engine>(std::move(s));
         eng->setHeadless(true);
-        screens::addScreens(*eng, {QUANDEL_ASSET_DIR, {}, {}, {}});
+        screens::addScreens(*eng, {fuzz::assetDir(), {}, {}, {}});
         engine::setTraceEnabled(true);  // "Load 1" tells that the table restored the slot
     }
     fuzz::LogLines log;
