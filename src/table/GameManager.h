@@ -89,6 +89,10 @@ public:
     std::function<void(int slot)> loadHook;  // restores a saved game
     std::function<void()> playHook;          // starts the computer's turn
     std::function<void()> blockInput;        // shows the blocking layer
+    std::function<bool()> pausedHook;        // true while a menu, question or the rules lie over the table
+
+    // While paused the computer waits and the game clock stands still.
+    bool paused() const { return pausedHook && pausedHook(); }
 
     // Finds every field's object by name below `root`; a missing one is a
     // layout error naming `layoutFile` and the object.
@@ -112,6 +116,11 @@ public:
     static constexpr float kFingerRise = 44;
     // Called when a person's drop is refused (the card flies back).
     std::function<void(Card& c, engine::Node& source, engine::Node* touched)> onRefusedDrop;
+    // Called when a tapped card has nowhere to go (it stays on `source`).
+    std::function<void(Card& c, engine::Node& source)> onTapGoesNowhere;
+    // A press that moves less than this (canvas units) before its release
+    // is a tap, not a drag.
+    static constexpr float kTapSlop = 12;
     // Called when the computer sends a card from the place `from` (world
     // units) to its actualParent.
     std::function<void(Card& c, const engine::Rect& from)> onComputerMove;
@@ -154,12 +163,21 @@ private:
     void showCallButtons();
     void setTop(engine::Node* pile, bool interactable);
     void grab(Card& c, const engine::Touch& t);
+    void noteDragDistance(const engine::Touch& t);
+    bool isTapToMove(const engine::Node* source) const;
+    void release(Card& c, engine::Node* source);
+    void tapCard(Card& c, engine::Node* source);
     void fixSourceTops(engine::Node& source, engine::Node* touchedPile, bool touchedCard);
 
     engine::RoutineId pendingTurnChange_ = 0;
+    double pausedSeconds_ = 0;      // paused time since the clock started, left out of the game time
+    double lastClockFrame_ = -1;
     engine::Vec2 grabOffset_{};
     bool grabbedByFinger_ = false;
     double grabTime_ = 0;
+    engine::Vec2 pressPoint_{};
+    bool draggedAway_ = false;
+    bool grabbedFaceUp_ = false;
 };
 
 }  // namespace table

@@ -8,6 +8,7 @@
 #include "table/GameManager.h"
 #include "table/Piles.h"
 #include "table/PlacementRules.h"
+#include "table/TapDestination.h"
 #include "table/Timing.h"
 
 namespace table {
@@ -38,6 +39,9 @@ void GameManager::grab(Card& c, const engine::Touch& t) {
     grabOffset_ = c.node()->worldPosition() - eng.viewport().toCanvas(t.position);
     grabbedByFinger_ = t.fingerId != 0;
     grabTime_ = eng.time();
+    pressPoint_ = eng.viewport().toCanvas(t.position);
+    draggedAway_ = false;
+    grabbedFaceUp_ = c.isFaceUp();
 }
 
 engine::Vec2 GameManager::heldCardPoint(const engine::Touch& t) const {
@@ -95,7 +99,8 @@ void GameManager::update() {
             cardToMove->SetFront();
             cardToMove->setLifted(true);
         }
-        if (input.touchCount() >= 1 && input.touch(0).phase == engine::TouchPhase::Ended) placeCard(*cardToMove, source);
+        if (input.touchCount() >= 1) noteDragDistance(input.touch(0));
+        if (input.touchCount() >= 1 && input.touch(0).phase == engine::TouchPhase::Ended) release(*cardToMove, source);
     }
     unlockOwnWaste();
 }
@@ -157,6 +162,38 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
         if (pendingTurnChange_) node()->stopRoutine(pendingTurnChange_);
         pendingTurnChange_ = node()->startRoutine(skipTurnLater());
     }
+}
+
+void GameManager::noteDragDistance(const engine::Touch& t) {
+    engine::Vec2 d = engine::Engine::get().viewport().toCanvas(t.position) - pressPoint_;
+    if (d.x * d.x + d.y * d.y > kTapSlop * kTapSlop) draggedAway_ = true;
+}
+
+// A face-down hand top is turned by a tap, as by any release; a face-up
+// one, like every other playable card, goes where a tap sends it.
+bool GameManager::isTapToMove(const engine::Node* source) const {
+    if (draggedAway_ || !source) return false;
+    return !(contains(source->tag(), "Hand") && !grabbedFaceUp_);
+}
+
+void GameManager::release(Card& c, engine::Node* source) {
+    if (!isTapToMove(source)) return placeCard(c, source);
+    tapCard(c, source);
+}
+
+void GameManager::tapCard(Card& c, engine::Node* source) {
+    // While a card flies the board is not yet what it will be: the tapped
+    // card goes back as from a drop on nothing.
+    std::optional<Acceptance> to;
+    if (!anyCardFlying()) to = tapDestination(*this, c, source);
+    if (to) {
+        c.colliders = to->area->handle();
+        engine::logTrace("Tap to move onto " + to->pile->name());
+    } else {
+        c.colliders.reset();
+    }
+    placeCard(c, source);
+    if (!to && onTapGoesNowhere) onTapGoesNowhere(c, *source);
 }
 
 engine::Routine GameManager::skipTurnLater() {

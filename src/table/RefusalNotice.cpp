@@ -30,8 +30,10 @@ void setAlpha(engine::Node& n, float a) {
 
 void RefusalNotice::start() {
     outline_ = addOverlayFrame(*node(), "img_refusedTarget");
-    if (GameManager* gm = GameManager::instance)
-        gm->onRefusedDrop = [this](Card& c, engine::Node& source, engine::Node* touched) { refused(c, source, touched); };
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    gm->onRefusedDrop = [this](Card& c, engine::Node& source, engine::Node* touched) { refused(c, source, touched); };
+    gm->onTapGoesNowhere = [this](Card& c, engine::Node& source) { shakeInPlace(c, source); };
 }
 
 void RefusalNotice::onDestroy() { endShake(); }
@@ -54,6 +56,13 @@ void RefusalNotice::refused(Card& c, engine::Node& source, engine::Node* touched
         for (auto& part : top->node()->children()) shakenParts_.push_back({part->handle(), part->position()});
     shakeStart_ = engine::Engine::get().time();
     if (const char* text = refusalText(why, engine::Engine::get().device().isFrench())) showNotice(gm->playerNo, text);
+}
+
+void RefusalNotice::shakeInPlace(Card& c, engine::Node& source) {
+    endShake();
+    shakenPile_ = source.handle();
+    shakenCard_ = c.node()->handle();
+    shakeStart_ = engine::Engine::get().time();
 }
 
 void RefusalNotice::showNotice(int player, const std::string& text) {

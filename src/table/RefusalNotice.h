@@ -1,7 +1,8 @@
 #pragma once
 // A refused drop: the card flies back as always, the pile it was dropped on
 // shakes briefly under a red outline and, when the reason fits in a line, a
-// small notice near the mover's own row says why, gone after 1.5 s.
+// small notice near the mover's own row says why, gone after 1.5 s. A
+// tapped card that may go nowhere shakes on its own pile the same way.
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     void onDestroy() override;
 
     void refused(Card& c, engine::Node& source, engine::Node* touched);
+    // A tapped card with nowhere to go shakes on its own pile.
+    void shakeInPlace(Card& c, engine::Node& source);
 
     // The notice of player 1 (bottom) or 2 (top): "refusalNotice1" or "2".
     engine::Node* notice(int player) const;
