@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "menus/ComputerSpeedSetting.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuManager.h"
 #include "menus/MenusInspector.h"
@@ -72,6 +73,13 @@ void addHandlers(engine::HandlerRegistry& h) {
 
     // Both screens rate the game the same way.
     h.add("_rateApp", [](const Arg&) { openStorePage(); });
+    h.add("_toggleComputerSpeed", [](const Arg&) {
+        engine::Node* n = engine::Engine::get().canvas().findInTree("btn_computerSpeed");
+        if (auto* setting = n ? n->get<ComputerSpeedSetting>() : nullptr)
+            setting->toggle();
+        else
+            engine::logWarning("_toggleComputerSpeed: no computer speed setting on this screen");
+    });
     // The win panel's buttons leave without confirmation, with or without
     // a side menu on the screen.
     h.add("_replayTheGameWithoutPopUp", [](const Arg&) {
@@ -96,8 +104,11 @@ void addHandlers(engine::HandlerRegistry& h) {
     });
 }
 
-// {"type": "Lift", "lift": 0.8}: the drop shadow of a raised panel.
+// {"type": "Lift", "lift": 0.8}: the drop shadow of a raised panel;
+// {"type": "ComputerSpeedSetting"} on the computer speed button.
 void addComponentTypes(engine::LayoutLoader& loader) {
+    loader.addComponentType("ComputerSpeedSetting",
+                            [](engine::Node& n, const nlohmann::json&) { n.add<ComputerSpeedSetting>(); });
     loader.addComponentType("Lift", [](engine::Node& n, const nlohmann::json& spec) {
         auto* img = n.get<engine::Image>();
         if (!img) throw std::invalid_argument("Lift needs an image on the same object");
@@ -125,10 +136,12 @@ void attachSideMenu(engine::Node& canvas) {
     // with its button, dialog, rules and notice.
     raise(canvas, {"img_block", "panel_winner", "sideMenuArea", "btn_sideMenu", "img_areYouSure", "panel_help",
                    "txt_shareNotice"});
-    if (auto* gm = table::GameManager::instance)
+    if (auto* gm = table::GameManager::instance) {
         gm->blockInput = [] {
             if (SideMenu::instance) SideMenu::instance->showBlock();
         };
+        gm->pausedHook = [] { return SideMenu::instance && SideMenu::instance->pausesTheGame(); };
+    }
     addSideMenuToDump(engine::Engine::get(), *menu);
 }
 

@@ -94,6 +94,10 @@ void SideMenu::update() {
 
 bool SideMenu::isOpen() const { return static_cast<int>(img_background->position().x) == kOpenX; }
 
+bool SideMenu::pausesTheGame() const {
+    return img_background->position().x > 0 || img_areYouSure->activeSelf() || panel_help->activeSelf();
+}
+
 // The menu counts as open only once it stands at 300: a press during the
 // opening slide starts the slide again rather than closing.
 void SideMenu::_showSideMenu() {

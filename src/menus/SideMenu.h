@@ -54,6 +54,9 @@ public:
     void _loadScene(const std::string& scene);
 
     bool isOpen() const;
+    // The menu (open or sliding), its question or the rules page is up: the
+    // table's game waits behind it.
+    bool pausesTheGame() const;
 
 private:
     void showSelected(std::size_t index);

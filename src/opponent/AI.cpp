@@ -94,13 +94,28 @@ engine::Routine AI::play() {
     for (;;) {
         while (gm()->panelShown(gm()->panel_quandel)) co_await engine::nextFrame();
         while (gm()->panelShown(gm()->panel_winner)) co_await engine::nextFrame();
+        while (gm()->paused()) co_await engine::nextFrame();
         moved = false;
         co_await runSearchList();
         gm()->showWinPanel();
         if (!moved) break;
     }
-    co_await engine::seconds(gm()->movementTime);
+    co_await waitUnpaused(gm()->movementTime);
     passTurn();
+}
+
+// A menu opened over the table holds the computer where it is; the rest of
+// the wait runs once it closes.
+engine::Routine AI::waitUnpaused(double s) {
+    auto& eng = engine::Engine::get();
+    double due = eng.time() + s;
+    for (;;) {
+        co_await engine::until([&] { return eng.time() + 1e-9 >= due || gm()->paused(); });
+        if (!gm()->paused()) co_return;
+        double pausedAt = eng.time();
+        co_await engine::until([&] { return !gm()->paused(); });
+        due += eng.time() - pausedAt;
+    }
 }
 
 // The pass turns the computer's next hand card onto its waste: a move of

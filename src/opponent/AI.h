@@ -65,6 +65,8 @@ private:
     // Every card the searches move goes this way: face up, under the canvas,
     // flying to `destination`, then the pause.
     engine::Routine moveStep(table::Card* x, engine::Node* destination);
+    // Waits `s` seconds of time in which the game is not paused.
+    engine::Routine waitUnpaused(double s);
     void refillHand();
     void passTurn();
     void blockComputerSideTops();

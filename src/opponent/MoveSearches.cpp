@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "opponent/AI.h"
 #include "opponent/CardFits.h"
+#include "opponent/ComputerSpeed.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
@@ -35,6 +36,7 @@ bool pileGiven(const engine::Node* pile, const char* search) {
 engine::Routine AI::moveStep(Card* x, engine::Node* destination) {
     table::GameManager* g = gm();
     moved = true;
+    while (g->paused()) co_await engine::nextFrame();
     engine::Rect from = x->node()->worldRect();
     x->SetFront();
     x->node()->setParent(g->canvas, true);
@@ -43,7 +45,7 @@ engine::Routine AI::moveStep(Card* x, engine::Node* destination) {
     x->MoveCard(destination->worldPosition());
     if (g->onComputerMove) g->onComputerMove(*x, from);
     // Longer than the flight: whatever looks at the board next sees x landed.
-    co_await engine::seconds(timing::kOpponentPause);
+    co_await waitUnpaused(pauseAfterComputerMove(engine::Engine::get().store()));
 }
 
 void AI::refillHand() { gm()->_resetHandWhenEmpty(2); }

@@ -96,6 +96,7 @@ void GameManager::_resetGame() {
     } else {
         int slot = setUp == TableStart::RestoreSolo ? 1 : 0;
         theTimeTheGameStarted = static_cast<float>(eng.time());
+        pausedSeconds_ = 0;
         if (loadHook)
             loadHook(slot);
         else
@@ -118,6 +119,7 @@ void GameManager::newGame() {
     canSayQuandel1 = canSayQuandel2 = true;
     timeSpentIngame = 0;
     theTimeTheGameStarted = static_cast<float>(eng.time());
+    pausedSeconds_ = 0;
     deckPlayer1->Init(1);
     deckPlayer2->Init(2);
     deckPlayer1->Shuffle();

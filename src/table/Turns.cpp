@@ -126,7 +126,10 @@ void GameManager::updateTurnIndicator() {
 
 void GameManager::updateGameClock() {
     auto& eng = engine::Engine::get();
-    double elapsed = eng.time() - static_cast<double>(theTimeTheGameStarted);
+    double now = eng.time();
+    if (lastClockFrame_ >= 0 && paused()) pausedSeconds_ += now - lastClockFrame_;
+    lastClockFrame_ = now;
+    double elapsed = now - static_cast<double>(theTimeTheGameStarted) - pausedSeconds_;
     timeSpentIngame = eng.store().getInt("SavedTime", 0) + timeCarriedOver + static_cast<int32_t>(elapsed);
 }
 
