@@ -61,7 +61,7 @@ void RefusalNotice::refused(Card& c, engine::Node& source, engine::Node* touched
 void RefusalNotice::shakeInPlace(Card& c, engine::Node& source) {
     endShake();
     shakenPile_ = source.handle();
-    shakenCard_ = c.node()->handle();
+    for (auto& part : c.node()->children()) shakenParts_.push_back({part->handle(), part->position()});
     shakeStart_ = engine::Engine::get().time();
 }
 
