@@ -32,7 +32,11 @@ enum class Outcome { Next, NoFault, Fault };
 
 bool isAce(const Card& c) { return c.cardRank == 0; }
 
-bool sameFace(const Card& a, const Card& b) { return a.cardSuit == b.cardSuit && a.cardValue == b.cardValue; }
+// With two decks every face exists twice; the moved card is the one of its
+// owner, never the other deck's copy.
+bool sameCard(const Card& a, const Card& b) {
+    return a.playerNo == b.playerNo && a.cardSuit == b.cardSuit && a.cardValue == b.cardValue;
+}
 
 std::string nameOf(const Card& c) { return std::string(valueName(c.cardValue)) + " - " + suitName(c.cardSuit); }
 
@@ -127,8 +131,8 @@ Outcome extraSlotsFirst(const Move& m) {
         if (slot->name() == m.source.name() || slot->name() == m.destination.name()) continue;
         engine::logTrace("Slot extra name: " + slot->name() + " initialParent: " + m.source.name());
         Card* x = topCard(*slot);
-        // In a duel the moved card may lie on a slot; what counts is the card under it.
-        if (sameFace(*x, m.c)) x = cardBelowTop(*slot);
+        // Should the moved card lie on a slot, what counts is the card under it.
+        if (sameCard(*x, m.c)) x = cardBelowTop(*slot);
         if (!x) continue;
         if (isAce(*x)) {
             engine::logTrace("Reason of quandel 2 - it's an ace " + nameOf(*x));
@@ -144,8 +148,8 @@ Outcome extraSlotsFirst(const Move& m) {
 }
 
 // Step 4: a hand card must not take an extra slot while the own reserve holds
-// a card and a slot is free for it. A slot holding only the moved card was
-// empty before the move.
+// a card and a slot is free for it. A slot holding only the moved card (in a
+// duel, where it has landed) was empty before the move.
 Outcome emptySlotForReserve(const Move& m) {
     int h = 0;
     for (engine::Node* slot : m.gm.slotsExtra) {
@@ -153,7 +157,7 @@ Outcome emptySlotForReserve(const Move& m) {
         if (isEmpty(*slot)) {
             engine::logTrace("ADD1");
             ++h;
-        } else if (cardCount(*slot) == 1 && sameFace(*topCard(*slot), m.c)) {
+        } else if (cardCount(*slot) == 1 && sameCard(*topCard(*slot), m.c)) {
             engine::logTrace("ADD1+");
             ++h;
         }
