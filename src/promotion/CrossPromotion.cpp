@@ -49,6 +49,12 @@ std::optional<nlohmann::json> parseFeed(const std::string& body) {
             (body.empty() ? " (empty body)" : " (error at byte " + std::to_string(e.byte) + ")") +
             "; keeping what is shown");
         return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond what a double holds ("rank": 1e400) is well-formed
+        // JSON that the reader refuses.
+        say("feed cannot be read (error " + std::to_string(e.id) + ", a number out of range or the like)" +
+            "; keeping what is shown");
+        return std::nullopt;
     }
 }
 

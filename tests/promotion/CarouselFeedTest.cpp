@@ -210,6 +210,8 @@ TEST_F(CarouselTest, FeedsThatCannotBeReadLeaveTheCarouselAsItWas) {
     };
     std::string oversized = feed(kFour);
     oversized += std::string((1 << 20) + 1 - oversized.size(), ' ');
+    std::string outOfRange = edited([](json& e) { e["rank"] = 123456789; });
+    outOfRange.replace(outOfRange.find("123456789"), 9, "1e400");
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     struct Case {
         const char* what;
@@ -232,6 +234,7 @@ TEST_F(CarouselTest, FeedsThatCannotBeReadLeaveTheCarouselAsItWas) {
         {"number rank", edited([](json& e) { e["rank"] = 2.5; }), "has the rank \"2.5\", not a decimal integer"},
         {"word rank", edited([](json& e) { e["rank"] = "first"; }), "has the rank \"first\", not a decimal integer"},
         {"rank beyond 32 bits", edited([](json& e) { e["rank"] = "4294967297"; }), "has the rank \"4294967297\""},
+        {"rank beyond a double", outOfRange, "feed cannot be read (error 406"},
         {"body above 1 MiB", oversized, "not downloaded: body exceeds 1048576 bytes"},
     };
 
