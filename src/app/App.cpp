@@ -15,6 +15,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/sdl/SdlPaths.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "screens/Screens.h"
 
@@ -88,10 +89,16 @@ int run(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     engine::DataDirLock lock(dataDir);
-    if (!lock.acquired()) {
+    if (lock.heldElsewhere()) {
         std::cerr << "quandel: another copy of the game is already running on " << dataDir.string() << std::endl;
         return 1;
     }
+    // A folder that cannot be written does not stop the game: it plays on
+    // what it can read there and keeps this run's changes in memory.
+    const std::string notWritable = lock.notWritable();
+    if (!notWritable.empty())
+        std::cerr << "quandel: nothing will be kept: cannot write in " << dataDir.string() << " (" << notWritable
+                  << "); playing with values in memory only" << std::endl;
 
     const fs::path assets = assetDir(argc > 0 ? argv[0] : nullptr);
     engine::SdlOptions sdl;
@@ -111,13 +118,17 @@ int run(int argc, char** argv) {
     std::vector<std::string> languages = platform->preferredLanguages();
     services.platform = std::move(platform);
 #ifndef __EMSCRIPTEN__
-    services.store = std::make_unique<engine::KeyValueStore>(dataDir / "quandel.db");
+    constexpr auto kWriterMode = engine::KeyValueStore::WriterMode::BackgroundThread;
     services.http = engine::makeCurlHttpClient();
 #else  // no threads in the browser: the store writes at the end of each frame
-    services.store = std::make_unique<engine::KeyValueStore>(dataDir / "quandel.db",
-                                                             engine::KeyValueStore::WriterMode::SameThread);
+    constexpr auto kWriterMode = engine::KeyValueStore::WriterMode::SameThread;
     services.http = engine::makeFetchHttpClient();
 #endif
+    const fs::path storeFile = dataDir / "quandel.db";
+    if (notWritable.empty())
+        services.store = std::make_unique<engine::KeyValueStore>(storeFile, kWriterMode);
+    else
+        services.store = std::make_unique<engine::KeyValueStore>(storeFile, engine::KeyValueStore::ReadOnly{notWritable});
     if (opts.seed) {
         services.seed = *opts.seed;
         services.seeded = true;

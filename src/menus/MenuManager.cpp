@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "menus/PopUp.h"
 #include "menus/RatingPrompt.h"
+#include "menus/StoreNotice.h"
 #include "menus/StorePage.h"
 #include "menus/TimeText.h"
 
@@ -44,12 +45,26 @@ void MenuManager::bind(engine::Node& root, const std::string& file) {
     txt_wonGames = needComponent<engine::Text>(*panel_statistics, "txt_wonGames", file);
     txt_timePlayed = needComponent<engine::Text>(*panel_statistics, "txt_timePlayed", file);
     txt_shortestWinTime = needComponent<engine::Text>(*panel_statistics, "txt_shortestWinTime", file);
+    txt_storeNotice = &engine::LayoutLoader::require(root, "txt_storeNotice", file);
+    needComponent<engine::Text>(*txt_storeNotice, "txt_notice", file);
 }
 
 void MenuManager::start() {
     showRatingPromptIfDue();
     keepPreference(*toggle_not, "AllowNotifications");
     keepPreference(*toggle_sounds, "AllowSounds");
+    showStoreNotice();
+}
+
+void MenuManager::update() { showStoreNotice(); }
+
+void MenuManager::showStoreNotice() {
+    const std::string notice =
+        storeNotice(store().health(), engine::Engine::get().device().isFrench());
+    if (notice == storeNoticeShown_ && txt_storeNotice->activeSelf() == !notice.empty()) return;
+    storeNoticeShown_ = notice;
+    txt_storeNotice->findInTree("txt_notice")->get<engine::Text>()->text = notice;
+    txt_storeNotice->setActive(!notice.empty());
 }
 
 void MenuManager::showRatingPromptIfDue() {

@@ -24,6 +24,7 @@ public:
     engine::Text* txt_wonGames = nullptr;
     engine::Text* txt_timePlayed = nullptr;
     engine::Text* txt_shortestWinTime = nullptr;
+    engine::Node* txt_storeNotice = nullptr;  // shown while what is played cannot be kept
 
     // Finds every field's object below `root`; a missing one is a layout
     // error naming `layoutFile` and the object.
@@ -31,6 +32,8 @@ public:
 
     // Before the screen's first frame: rating prompt, then the preferences.
     void start() override;
+    // Keeps the store notice in step with whether the store can write.
+    void update() override;
 
     void _playButton();
     void _closePlay();
@@ -55,6 +58,9 @@ private:
     void showRatingPromptIfDue();
     void keepPreference(engine::Toggle& toggle, const std::string& key);
     void fillStatistics();
+    void showStoreNotice();
+
+    std::string storeNoticeShown_;
 };
 
 }  // namespace menus

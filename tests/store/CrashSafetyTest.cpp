@@ -119,6 +119,52 @@ TEST(CrashSafety, FailingWritesLogOnceKeepValuesAndCatchUpLater) {
     EXPECT_EQ(result, 0);
 }
 
+// Opening on a full disk: SQLite cannot grow the -shm file, which once made
+// a healthy file look damaged and be moved aside. The file stays, its
+// values are read, the store says it is retrying, and when space returns
+// the changes made meanwhile reach the file.
+TEST(CrashSafety, AFullDiskAtOpenKeepsTheFileAndItsValues) {
+    TempDir dir;
+    const fs::path file = dir / "kv.db";
+    {
+        KeyValueStore store(file);
+        store.setString("saved", "game");
+        store.setInt("PlayedGames", 7);
+    }
+    const int result = runInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        rlimit normal{};
+        getrlimit(RLIMIT_FSIZE, &normal);
+        rlimit full = normal;
+        full.rlim_cur = 1;
+        {
+            setrlimit(RLIMIT_FSIZE, &full);
+            KeyValueStore store(file);
+            if (store.getString("saved") != "game" || store.getInt("PlayedGames") != 7)
+                return std::fprintf(stderr, "the values were not read\n"), 1;
+            if (!damagedCopies(dir.path(), "kv.db").empty()) return std::fprintf(stderr, "the file was set aside\n"), 2;
+            if (store.health().kind != engine::StoreHealth::Retrying || store.health().reason.empty())
+                return std::fprintf(stderr, "the trouble is not reported\n"), 3;
+            store.setInt("PlayedGames", 8);
+            store.endFrame();
+            store.flush();
+            if (log.count("store: ") != 1) return std::fprintf(stderr, "expected one log line\n"), 4;
+
+            setrlimit(RLIMIT_FSIZE, &normal);
+            store.setInt("WonGames", 1);
+            store.endFrame();
+            store.flush();
+            if (store.health().kind != engine::StoreHealth::Kept) return std::fprintf(stderr, "still failing\n"), 5;
+        }
+        KeyValueStore reopened(file);
+        if (reopened.getInt("PlayedGames") != 8 || reopened.getInt("WonGames") != 1 || !reopened.hasKey("saved"))
+            return std::fprintf(stderr, "the changes made while full were not caught up\n"), 6;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+}
+
 TEST(CrashSafety, DeletedFileIsLoggedOnceAndMemoryKeepsWorking) {
     TempDir dir;
     const fs::path file = dir / "kv.db";

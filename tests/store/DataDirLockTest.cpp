@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/store/DataDirLock.h"
 #include "store/StoreTestSupport.h"
 
 namespace {
@@ -51,6 +51,28 @@ TEST(DataDirLock, AKilledHolderReleasesTheLock) {
     EXPECT_TRUE(DataDirLock(tmp.path()).acquired());
     close(ready[0]);
     close(ready[1]);
+}
+
+// Only a live copy is "another copy"; a folder that cannot be written is
+// reported with the system's reason and nobody holding it.
+TEST(DataDirLock, AFolderThatCannotBeWrittenIsNotHeldByAnotherCopy) {
+    TempDir tmp;
+    writeBytes(tmp / "notes.txt", "not a folder");
+    LogCapture log;
+    DataDirLock lock(tmp / "notes.txt");
+    EXPECT_FALSE(lock.acquired());
+    EXPECT_FALSE(lock.heldElsewhere());
+    EXPECT_EQ(lock.notWritable(), "Not a directory");
+    EXPECT_EQ(log.count("another copy"), 0);
+    EXPECT_EQ(readBytes(tmp / "notes.txt"), "not a folder");
+
+    DataDirLock holder(tmp.path());
+    EXPECT_TRUE(holder.notWritable().empty());
+    EXPECT_EQ(runInChild([&] {
+                  DataDirLock second(tmp.path());
+                  return second.heldElsewhere() && second.notWritable().empty() ? 0 : 1;
+              }),
+              0);
 }
 
 }  // namespace

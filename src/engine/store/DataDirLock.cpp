@@ -1,3 +1,5 @@
+#include "engine/store/DataDirLock.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <system_error>
 
 #include "engine/Log.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -16,18 +17,23 @@ DataDirLock::DataDirLock(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path file = dir / "quandel.lock";
     // Close-on-exec, so a program the game starts does not keep the lock alive.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logError("store: cannot open lock file " + file.string() + ": " + std::strerror(errno));
-        return;
+        notWritable_ = std::strerror(errno);
+        // On a read-only folder an existing lock file still shows whether a
+        // live copy is there: flock works on a descriptor opened for reading.
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        if (error == EWOULDBLOCK)
+        if (error == EWOULDBLOCK) {
+            heldElsewhere_ = true;
             logError("store: data directory " + dir.string() + " is in use by another copy of the game");
-        else
-            logError("store: cannot lock " + file.string() + ": " + std::strerror(error));
+        } else if (notWritable_.empty()) {
+            notWritable_ = std::strerror(error);
+        }
         return;
     }
     fd_ = fd;

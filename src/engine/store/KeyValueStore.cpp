@@ -29,10 +29,27 @@ bool holds(const StoreValue& stored, const T& value) {
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, WriterMode mode) : file_(std::move(file)) {
     if (file_.empty()) return;  // memory only
-    if (std::unique_ptr<StoreDatabase> db = StoreDatabase::open(file_, values_))
+    if (std::unique_ptr<StoreDatabase> db = StoreDatabase::open(file_, values_, notKept_))
         writer_ = std::make_unique<StoreWriter>(std::move(db), values_, mode);
+    else if (notKept_.empty())
+        notKept_ = "the file cannot be used";
+    buildIndex();
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, ReadOnly readOnly)
+    : file_(std::move(file)), notKept_(std::move(readOnly.reason)) {
+    StoreDatabase::read(file_, values_);
+    buildIndex();
+}
+
+void KeyValueStore::buildIndex() {
     index_.reserve(values_.size());
     for (auto it = values_.begin(); it != values_.end(); ++it) index_.emplace(it->first, it);
+}
+
+StoreHealth KeyValueStore::health() const {
+    if (!notKept_.empty()) return {StoreHealth::NotKept, notKept_};
+    return writer_ ? writer_->health() : StoreHealth{};
 }
 
 KeyValueStore::~KeyValueStore() {

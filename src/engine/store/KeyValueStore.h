@@ -23,14 +23,31 @@ namespace engine {
 
 class StoreWriter;
 
+// Whether changes reach the disk: Kept; Retrying after a write failed (a
+// full disk), the values held in memory and written with a later change;
+// NotKept when the file cannot be written at all this run. `reason` is the
+// failure in the system's words.
+struct StoreHealth {
+    enum Kind { Kept, Retrying, NotKept };
+    Kind kind = Kept;
+    std::string reason;
+};
+
 class KeyValueStore {
 public:
     enum class WriterMode { BackgroundThread, SameThread };
 
-    // Opens (or creates) the SQLite file at `file`. A damaged or unreadable
-    // file is renamed aside to "<file>.damaged-<time>", logged, and the store
-    // starts empty. An empty path gives a memory-only store.
+    // Opens (or creates) the SQLite file at `file`. A damaged file (not a
+    // database, corrupt) is renamed aside to "<file>.damaged-<time>", logged,
+    // and the store starts empty; a file that cannot be written (full disk,
+    // read-only folder) stays as it is. An empty path gives a memory-only store.
     explicit KeyValueStore(std::filesystem::path file, WriterMode mode = WriterMode::BackgroundThread);
+    // Reads `file` if it can, writes nothing there, and reports NotKept for
+    // `reason`: for a data folder that cannot be written.
+    struct ReadOnly {
+        std::string reason;
+    };
+    KeyValueStore(std::filesystem::path file, ReadOnly readOnly);
     ~KeyValueStore();  // flushes everything pending
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -55,6 +72,7 @@ public:
     void flush();
 
     const std::filesystem::path& file() const { return file_; }
+    StoreHealth health() const;
     // Rows the writer has put into (or deleted from) the file so far; lets
     // tests and benchmarks see that unchanged keys are not written.
     uint64_t rowsWritten() const;
@@ -83,17 +101,8 @@ private:
     std::vector<std::string> deleted_;
     StoreBatch nextBatch_;  // a written batch handed back, refilled at endFrame
     std::unique_ptr<StoreWriter> writer_;  // null for a memory-only store
-};
-
-// Holds an exclusive lock on a data directory so that a second copy of the
-// game on the same directory can say so and stop.
-class DataDirLock {
-public:
-    explicit DataDirLock(const std::filesystem::path& dir);
-    ~DataDirLock();
-    bool acquired() const { return fd_ >= 0; }
-private:
-    int fd_ = -1;
+    std::string notKept_;                  // why a file given could not be used
+    void buildIndex();
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <iterator>
@@ -33,9 +35,11 @@ struct QueryFinalizer {
 };
 using Query = std::unique_ptr<sqlite3_stmt, QueryFinalizer>;
 
-// Damaged: the file itself is bad or unreadable, so it is set aside.
-// Unavailable: the file may be fine but cannot be used now (another process
-// holds a lock, memory ran out), so it is left alone.
+// Damaged: the file is not a database of ours (not a database, corrupt, a
+// failed integrity check, another schema), so it is set aside.
+// Unavailable: the file may be fine but cannot be used now (a full disk, an
+// I/O error, a read-only or unreachable folder, a lock, no memory), so it is
+// left where it is, untouched.
 enum class Problem { Damaged, Unavailable };
 
 struct Failure {
@@ -46,15 +50,33 @@ using Check = std::optional<Failure>;
 
 Failure damaged(std::string reason) { return {Problem::Damaged, std::move(reason)}; }
 
+// SQLite's words, and for a failure of the file system the system's own
+// text ("No space left on device", "Read-only file system").
+std::string errorText(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        if (const int system = db ? sqlite3_system_errno(db) : 0) text += std::string(" (") + std::strerror(system) + ")";
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+// Only a verdict on the file's content counts as damage; any other failure
+// could hit a healthy file, which must never be moved aside for it.
 Failure sqliteFailure(sqlite3* db, int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-        return {Problem::Unavailable, sqlite3_errmsg(db)};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {Problem::Damaged, errorText(db, rc)};
     default:
-        return {Problem::Damaged, sqlite3_errmsg(db)};
+        return {Problem::Unavailable, errorText(db, rc)};
     }
 }
 
@@ -140,9 +162,13 @@ Check setJournal(sqlite3* db, const fs::path& file) {
 using Column = std::tuple<std::string, std::string, int>;  // name, declared type, primary key
 const std::vector<Column> kExpectedColumns = {{"key", "TEXT", 1}, {"type", "INTEGER", 0}, {"value", "", 0}};
 
-// Creates the kv table in an empty file; anything else must already hold it
-// exactly, or the file belongs to something else.
-Check checkSchema(sqlite3* db) {
+enum class Schema { Create, LeaveAlone };
+
+// Creates the kv table in an empty file (unless told to leave it alone);
+// anything else must already hold it exactly, or the file belongs to
+// something else. `hasTable` tells whether rows can be read.
+Check checkSchema(sqlite3* db, Schema schema = Schema::Create, bool* hasTable = nullptr) {
+    if (hasTable) *hasTable = true;
     std::vector<Column> columns;
     Check failure = forEachRow(db, "SELECT name, type, pk FROM pragma_table_info('kv')", [&](sqlite3_stmt* row) {
         columns.emplace_back(columnText(row, 0), columnText(row, 1), sqlite3_column_int(row, 2));
@@ -159,6 +185,10 @@ Check checkSchema(sqlite3* db) {
     });
     if (failure) return failure;
     if (tables > 0) return damaged("it holds other tables but no kv table");
+    if (schema == Schema::LeaveAlone) {
+        if (hasTable) *hasTable = false;
+        return std::nullopt;
+    }
     return execute(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value)");
 }
 
@@ -199,8 +229,15 @@ Check loadRows(sqlite3* db, std::map<std::string, StoreValue>& values) {
     });
 }
 
+// How a connection takes the file. Shared is the normal way. Exclusive keeps
+// the WAL index in the process's memory instead of the -shm file, which a
+// full disk may not let SQLite grow; the data folder's lock already makes
+// this process the file's only user.
+enum class Locking { Shared, Exclusive };
+
 // Opens `file`, checks it and reads every row.
-std::variant<Connection, Failure> openChecked(const fs::path& file, std::map<std::string, StoreValue>& values) {
+std::variant<Connection, Failure> openChecked(const fs::path& file, std::map<std::string, StoreValue>& values,
+                                              Locking locking = Locking::Shared) {
     sqlite3* raw = nullptr;
     // One connection, used by one thread at a time: no need for SQLite's own locking.
     const int rc =
@@ -211,6 +248,9 @@ std::variant<Connection, Failure> openChecked(const fs::path& file, std::map<std
     // Closing would otherwise checkpoint a WAL it found into the main file
     // and delete it, changing a file that may be about to be set aside.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (locking == Locking::Exclusive) {
+        if (Check failure = execute(db.get(), "PRAGMA locking_mode=EXCLUSIVE")) return *failure;
+    }
 
     std::map<std::string, StoreValue> loaded;
     // Only reads until the file is known to be good, so a file set aside
@@ -225,11 +265,57 @@ std::variant<Connection, Failure> openChecked(const fs::path& file, std::map<std
     return db;
 }
 
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+fs::path withSuffixOf(const fs::path& file, const std::string& suffix) {
     fs::path result = file;
     result += suffix;
     return result;
 }
+
+// A "file:" address for `file` with every byte outside a few safe ones
+// percent-encoded, so that no "?", "#" or "%" in a folder's name is taken
+// for a part of the address.
+std::string fileUri(const fs::path& file, const char* parameters) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// Reads every row of `file` without writing to it or beside it. A WAL file
+// whose -shm cannot be created (a read-only folder) opens only as
+// immutable, which is right when no WAL lies beside it to be replayed.
+bool readWithoutWriting(const fs::path& file, std::map<std::string, StoreValue>& values) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const bool walBeside = fs::exists(withSuffixOf(file, "-wal"), ec);
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        if (walBeside && std::strcmp(parameters, "immutable=1") == 0) break;
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+        const int rc = sqlite3_open_v2(fileUri(file, parameters).c_str(), &raw, flags, nullptr);
+        Connection db(raw);
+        if (rc != SQLITE_OK) continue;
+        std::map<std::string, StoreValue> loaded;
+        bool hasTable = false;
+        Check failure = checkIntegrity(db.get());
+        if (!failure) failure = checkSchema(db.get(), Schema::LeaveAlone, &hasTable);
+        if (!failure && hasTable) failure = loadRows(db.get(), loaded);
+        if (failure) continue;
+        values = std::move(loaded);
+        return true;
+    }
+    return false;
+}
+
+fs::path withSuffix(const fs::path& file, const std::string& suffix) { return withSuffixOf(file, suffix); }
 
 const char* const kCompanions[] = {"-wal", "-shm"};
 
@@ -269,8 +355,14 @@ std::optional<fs::path> setAside(const fs::path& file, const std::vector<bool>& 
     return aside;
 }
 
-void logMemoryOnly(const fs::path& file, const std::string& why) {
-    logWarning("store: cannot use " + file.string() + " (" + why + "); values are kept in memory only");
+// The file stays as it is; what it holds is read if it can be, and this
+// run's changes live in memory only.
+void keepInMemoryOnly(const fs::path& file, const std::string& why, std::map<std::string, StoreValue>& values,
+                      std::string& notKept) {
+    const bool read = values.empty() && readWithoutWriting(file, values);
+    logWarning("store: cannot use " + file.string() + " (" + why + "); " +
+        (read ? "its values were read and " : "") + "changes are kept in memory only");
+    notKept = why;
 }
 
 }  // namespace
@@ -288,39 +380,59 @@ StoreDatabase::~StoreDatabase() {
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<StoreDatabase> StoreDatabase::open(const fs::path& file, std::map<std::string, StoreValue>& values) {
+std::unique_ptr<StoreDatabase> StoreDatabase::open(const fs::path& file, std::map<std::string, StoreValue>& values,
+                                                   std::string& notKept) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     const std::vector<bool> foundCompanions = companionsPresent(file);
+    std::string troubleAtOpen;
     auto attempt = openChecked(file, values);
+    auto* first = std::get_if<Failure>(&attempt);
+    if (first && first->problem == Problem::Unavailable && fs::is_regular_file(file, ec)) {
+        // A full disk stops the -shm file from growing; the file itself is
+        // probably fine and is tried once more with the WAL index in memory.
+        troubleAtOpen = first->reason;
+        attempt = openChecked(file, values, Locking::Exclusive);
+        if (auto* again = std::get_if<Failure>(&attempt); again && again->problem == Problem::Unavailable)
+            again->reason = troubleAtOpen;
+    }
     if (auto* failure = std::get_if<Failure>(&attempt)) {
         if (failure->problem == Problem::Unavailable || !fs::exists(file, ec)) {
-            logMemoryOnly(file, failure->reason);
+            keepInMemoryOnly(file, failure->reason, values, notKept);
             return nullptr;
         }
         std::string error;
         const std::optional<fs::path> aside = setAside(file, foundCompanions, error);
         if (!aside) {
-            logMemoryOnly(file, failure->reason + "; it could not be moved aside: " + error);
+            logWarning("store: cannot use " + file.string() + " (" + failure->reason + "; it could not be moved aside: " +
+                error + "); changes are kept in memory only");
+            notKept = error;
             return nullptr;
         }
         logWarning("store: " + file.string() + " is damaged or unreadable (" + failure->reason + "); moved it to " +
             aside->string() + " and starting with an empty store");
         attempt = openChecked(file, values);
         if (auto* again = std::get_if<Failure>(&attempt)) {
-            logMemoryOnly(file, again->reason);
+            keepInMemoryOnly(file, again->reason, values, notKept);
             return nullptr;
         }
     }
 
     std::unique_ptr<StoreDatabase> db(new StoreDatabase(file, std::get<Connection>(attempt).release()));
+    db->troubleAtOpen_ = troubleAtOpen;
     if (!db->prepareStatements()) {
-        logMemoryOnly(file, db->lastError());
-        values.clear();
+        keepInMemoryOnly(file, db->lastError(), values, notKept);
         return nullptr;
     }
+    if (!troubleAtOpen.empty())
+        logWarning("store: " + file.string() + " was read, but writing it may fail for now (" + troubleAtOpen +
+            "); values stay in memory and the write is retried with later changes");
     return db;
+}
+
+bool StoreDatabase::read(const fs::path& file, std::map<std::string, StoreValue>& values) {
+    return readWithoutWriting(file, values);
 }
 
 bool StoreDatabase::prepareStatements() {
@@ -387,6 +499,6 @@ bool StoreDatabase::fileWasMoved() const {
     return moved != 0;
 }
 
-std::string StoreDatabase::lastError() const { return sqlite3_errmsg(db_); }
+std::string StoreDatabase::lastError() const { return errorText(db_, sqlite3_extended_errcode(db_)); }
 
 }  // namespace engine

@@ -16,6 +16,11 @@ constexpr size_t kMaxSpareBatches = 4;
 StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> db, std::map<std::string, StoreValue> onDisk,
                          KeyValueStore::WriterMode mode)
     : db_(std::move(db)), onDisk_(std::move(onDisk)) {
+    // Told at once, before a write has had the chance to fail.
+    if (!db_->troubleAtOpen().empty()) {
+        health_ = {StoreHealth::Retrying, db_->troubleAtOpen()};
+        failing_ = true;  // the opening has said so in the log
+    }
     if (mode == KeyValueStore::WriterMode::BackgroundThread) thread_ = std::thread([this] { run(); });
 }
 
@@ -96,10 +101,12 @@ void StoreWriter::write(const std::vector<StoreBatch>& batches) {
     remember(changes);
     if (failing_) {
         failing_ = false;
+        setHealth({});
         logWarning("store: writing " + db_->file().string() + " works again");
     }
     if (db_->fileWasMoved()) {
         fileGone_ = true;
+        setHealth({StoreHealth::NotKept, "the file was deleted or moved"});
         logWarning("store: " + db_->file().string() +
             " was deleted or moved while open; later changes are kept in memory only");
     }
@@ -154,7 +161,20 @@ void StoreWriter::recycle(std::vector<StoreBatch> batches) {
     }
 }
 
+StoreHealth StoreWriter::health() const {
+    std::lock_guard lock(healthMutex_);
+    return health_;
+}
+
+void StoreWriter::setHealth(StoreHealth health) {
+    std::lock_guard lock(healthMutex_);
+    health_ = std::move(health);
+}
+
+// Logged once while writes keep failing; the latest reason is what the
+// player is told.
 void StoreWriter::reportFailure(const std::string& error) {
+    setHealth({StoreHealth::Retrying, error});
     if (failing_) return;
     failing_ = true;
     logWarning("store: cannot write " + db_->file().string() + " (" + error +

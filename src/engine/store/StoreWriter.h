@@ -48,6 +48,9 @@ public:
     void flush();
 
     uint64_t rowsWritten() const { return rowsWritten_.load(std::memory_order_relaxed); }
+    // Kept, or Retrying with the reason while writes keep failing, or NotKept
+    // once the file has gone. Safe to call from the game thread.
+    StoreHealth health() const;
 
 private:
     using Changes = std::vector<const StoreChange*>;
@@ -58,6 +61,7 @@ private:
     Changes withoutUnchanged(Changes changes) const;
     void remember(const Changes& written);
     void reportFailure(const std::string& error);
+    void setHealth(StoreHealth health);
     void recycle(std::vector<StoreBatch> batches);
 
     std::unique_ptr<StoreDatabase> db_;
@@ -78,6 +82,9 @@ private:
     StoreBatch carry_;   // changes a failed write could not commit
     bool failing_ = false;
     bool fileGone_ = false;
+
+    mutable std::mutex healthMutex_;
+    StoreHealth health_;
 
     std::atomic<uint64_t> rowsWritten_{0};
     std::thread thread_;  // last: started once everything above exists
