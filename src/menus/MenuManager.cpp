@@ -8,6 +8,7 @@
 #include "menus/StoreNotice.h"
 #include "menus/StorePage.h"
 #include "menus/TimeText.h"
+#include "table/Counters.h"
 
 namespace menus {
 
@@ -116,11 +117,11 @@ void MenuManager::_showStats() {
 }
 
 void MenuManager::fillStatistics() {
-    txt_low->text = std::to_string(store().getInt("FewestMoves", 0));
-    txt_playedGames->text = std::to_string(store().getInt("PlayedGames", 0));
-    txt_wonGames->text = std::to_string(store().getInt("WonGames", 0));
-    txt_timePlayed->text = timeText(store().getInt("TimePlayed", 0));
-    txt_shortestWinTime->text = timeText(store().getInt("ShortestWinTime", 0));
+    txt_low->text = std::to_string(table::readCount(store(), "FewestMoves", table::kMostMoves));
+    txt_playedGames->text = std::to_string(table::readCount(store(), "PlayedGames", table::kMostGames));
+    txt_wonGames->text = std::to_string(table::readCount(store(), "WonGames", table::kMostGames));
+    txt_timePlayed->text = timeText(table::readCount(store(), "TimePlayed", table::kMostSeconds));
+    txt_shortestWinTime->text = timeText(table::readCount(store(), "ShortestWinTime", table::kMostSeconds));
 }
 
 void MenuManager::_hideStats() {

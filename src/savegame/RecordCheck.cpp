@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "savegame/RecordKeys.h"
 #include "savegame/RecordReader.h"
+#include "table/Counters.h"
 
 namespace savegame {
 
@@ -15,8 +16,6 @@ namespace {
 using keys::Field;
 using keys::Middle;
 
-// Seconds a game clock of whole seconds in 32 bits can hold.
-constexpr float kLongestClock = 2147483520.0f;
 
 constexpr const char* kValueNames[13] = {"ace", "2", "3", "4", "5", "6", "7", "8", "9", "10", "jack", "queen", "king"};
 constexpr const char* kSuitNames[4] = {"diamonds", "hearts", "clubs", "spades"};
@@ -119,10 +118,10 @@ private:
         if (player != 1 && player != 2) return at(playerKey, std::to_string(player) + " is not a player on turn");
         const std::string turnKey = keys::slotKey(keys::kTurnNo, slot_);
         int turn = store_.getInt(turnKey, 0);
-        if (turn < 1) return at(turnKey, std::to_string(turn) + " is not a turn number");
+        if (turn < 1 || turn > table::kMostMoves) return at(turnKey, std::to_string(turn) + " is not a turn number");
         const std::string timeKey = keys::slotKey(keys::kTimeSpentIngame, slot_);
         float seconds = store_.getFloat(timeKey, 0.0f);
-        if (!std::isfinite(seconds) || seconds < 0 || seconds >= kLongestClock)
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > float(table::kMostSeconds))
             return at(timeKey, std::to_string(seconds) + " is not a game clock");
         const std::string soloKey = keys::slotKey(keys::kIsSolo, slot_);
         bool solo = storedFlag(store_, soloKey);

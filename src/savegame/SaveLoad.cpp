@@ -13,6 +13,7 @@
 #include "table/ArrangeCards.h"
 #include "table/Card.h"
 #include "table/CardArt.h"
+#include "table/Counters.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 #include "table/TableNames.h"
@@ -74,7 +75,7 @@ void SaveLoad::SaveGame() {
     }
     auto& store = engine::Engine::get().store();
     engine::logTrace("Save");
-    store.setInt(keys::kFewestMovesTempSaved, store.getInt(kMoveCounter, 0));
+    store.setInt(keys::kFewestMovesTempSaved, table::readCount(store, kMoveCounter, table::kMostMoves));
     const int slot = gm->isSolo ? keys::kSoloSlot : keys::kDuelSlot;
     countPlayTime(store, slot);
     snapshotTable(*gm, scratch_);
@@ -92,7 +93,7 @@ void SaveLoad::countPlayTime(engine::KeyValueStore& store, int slot) {
     const int32_t now = wholeSeconds(engine::Engine::get().time());
     const std::string mark = keys::slotKey(keys::kLastTimeWhenSaved, slot);
     const int32_t last = store.getInt(mark, 0);
-    store.setInt(keys::kTimePlayedTemp, store.getInt(keys::kTimePlayedTemp, 0) + now - last);
+    table::addToCount(store, keys::kTimePlayedTemp, int64_t{now} - last, table::kMostSeconds);
     store.setInt(mark, now);
 }
 
@@ -108,7 +109,7 @@ void SaveLoad::LoadGame(int solo) {
     }
     const int slot = solo;
     auto& store = engine::Engine::get().store();
-    store.setInt(kMoveCounter, store.getInt(keys::kFewestMovesTempSaved, 0));
+    store.setInt(kMoveCounter, table::readCount(store, keys::kFewestMovesTempSaved, table::kMostMoves));
     engine::logTrace("Load " + std::to_string(slot));
     if (auto damage = findDamage(store, slot)) {
         dealInstead(*gm, slot, *damage);

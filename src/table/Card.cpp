@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "table/ArrangeCards.h"
+#include "table/Counters.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 #include "table/Timing.h"
@@ -106,7 +107,7 @@ bool Card::flying() const {
 engine::Routine Card::flight(engine::Vec2 target) {
     auto& eng = engine::Engine::get();
     auto& store = eng.store();
-    store.setInt("FewestMovesTemp", store.getInt("FewestMovesTemp", 0) + 1);
+    addToCount(store, "FewestMovesTemp", 1, kMostMoves);
     engine::Node::Handle self = node()->handle();
     // Fast at first and settling at the end: the card is seen to arrive.
     eng.tween(

@@ -1,33 +1,31 @@
 #include "table/GameStatistics.h"
 
+#include "table/Counters.h"
+
 namespace table {
 
 namespace {
 
-void add(engine::KeyValueStore& store, const std::string& key, int amount) {
-    store.setInt(key, store.getInt(key, 0) + amount);
-}
-
 // A record of 0 means none yet, so any value beats it.
-void keepSmaller(engine::KeyValueStore& store, const std::string& record, int value) {
-    int old = store.getInt(record, 0);
-    if (old == 0 || value < old) store.setInt(record, value);
+void keepSmaller(engine::KeyValueStore& store, const std::string& record, int32_t value, int32_t most) {
+    const int32_t old = readCount(store, record, most);
+    store.setInt(record, old == 0 || value < old ? value : old);
 }
 
 }  // namespace
 
 void countFinishedGame(engine::KeyValueStore& store, bool solo, int winner) {
-    int moves = store.getInt("FewestMovesTemp", 0);
-    int seconds = store.getInt("TimePlayedTemp", 0);
+    const int32_t moves = readCount(store, "FewestMovesTemp", kMostMoves);
+    const int32_t seconds = readCount(store, "TimePlayedTemp", kMostSeconds);
     if (solo) {
-        add(store, "PlayedGames", 1);
+        addToCount(store, "PlayedGames", 1, kMostGames);
         if (winner == 1) {
-            add(store, "WonGames", 1);
-            keepSmaller(store, "FewestMoves", moves);
-            keepSmaller(store, "ShortestWinTime", seconds);
+            addToCount(store, "WonGames", 1, kMostGames);
+            keepSmaller(store, "FewestMoves", moves, kMostMoves);
+            keepSmaller(store, "ShortestWinTime", seconds, kMostSeconds);
         }
     }
-    add(store, "TimePlayed", seconds);
+    addToCount(store, "TimePlayed", seconds, kMostSeconds);
 }
 
 RecordsBeaten recordsBeatenBy(const engine::KeyValueStore& store, bool solo, int winner) {

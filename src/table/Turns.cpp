@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "table/Card.h"
+#include "table/Counters.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 #include "table/TableLegend.h"
@@ -42,7 +43,7 @@ void GameManager::_skipTurn(bool fromCard) {
     }
     int ended = playerNo;
     playerNo = playerNo == 1 ? 2 : 1;
-    ++turnNo;
+    turnNo = withinCount(int64_t{turnNo} + 1, kMostMoves);
     if (isSolo && ended == 1 && playHook) playHook();
     _blockCards();
     // The turn is part of the saved game: a card flight that lands after the
@@ -129,8 +130,11 @@ void GameManager::updateGameClock() {
     double now = eng.time();
     if (lastClockFrame_ >= 0 && paused()) pausedSeconds_ += now - lastClockFrame_;
     lastClockFrame_ = now;
-    double elapsed = now - static_cast<double>(theTimeTheGameStarted) - pausedSeconds_;
-    timeSpentIngame = eng.store().getInt("SavedTime", 0) + timeCarriedOver + static_cast<int32_t>(elapsed);
+    const double elapsed =
+        std::clamp(now - static_cast<double>(theTimeTheGameStarted) - pausedSeconds_, 0.0, double(kMostSeconds));
+    timeSpentIngame = withinCount(int64_t{eng.store().getInt("SavedTime", 0)} + timeCarriedOver +
+                                      static_cast<int64_t>(elapsed),
+                                  kMostSeconds);
 }
 
 }  // namespace table

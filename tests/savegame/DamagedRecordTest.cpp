@@ -79,7 +79,9 @@ TEST_F(DamagedDuel, EachDamageIsNamedAndReplacedByANewDuel) {
         {"foundation not from the ace", [](auto& s) { moveNonAceOfHand1OntoFoundation0(s); }, "AcardValue000"},
         {"nobody on turn", [](auto& s) { s.setInt("playerNo0", 0); }, "playerNo0"},
         {"turn number 0", [](auto& s) { s.setInt("turnNo0", 0); }, "turnNo0"},
+        {"turn number beyond any game", [](auto& s) { s.setInt("turnNo0", 2147483647); }, "turnNo0"},
         {"negative clock", [](auto& s) { s.setFloat("timeSpentIngame0", -5.0f); }, "timeSpentIngame0"},
+        {"clock beyond any game", [](auto& s) { s.setFloat("timeSpentIngame0", 2.0e9f); }, "timeSpentIngame0"},
         {"a solo game in the duel slot", [](auto& s) { s.setInt("isSolo0", 1); }, "isSolo0"},
     };
     for (const Damage& d : cases) {
