@@ -116,12 +116,18 @@ void CrossPromotion::applyLanguage() {
 
 // Presses.
 
-void CrossPromotion::openChosen(int app) {
-    if (app < 0 || std::size_t(app) >= chosenFrom_.size()) {
+void CrossPromotion::openShown(int k) {
+    const std::optional<Link>& app = shown_[std::size_t(k)];
+    if (!app) {
         say("this slot has no app to open");
         return;
     }
-    eng().openAddress(storePageFor(chosenFrom_[std::size_t(app)].BundelIdA()));
+    eng().openAddress(storePageFor(app->BundelIdA()));
+}
+
+std::string CrossPromotion::shownId(int k) const {
+    const std::optional<Link>& app = shown_[std::size_t(k)];
+    return app ? app->BundelIdA() : kDefaultStoreIds[std::size_t(k)];
 }
 
 void CrossPromotion::openDefault(int k) { eng().openAddress(storePageFor(kDefaultStoreIds[std::size_t(k)])); }
@@ -270,21 +276,48 @@ engine::Routine CrossPromotion::showIcon(int k, Link app) {
     co_await engine::until([&fetch] { return fetch.done(); });
     const engine::HttpResponse& response = fetch.response();
     IconCheck icon = response.ok ? checkIcon(response.body, eng().platform()) : IconCheck{std::nullopt, "not downloaded: " + response.error};
-    if (icon.size) {
-        std::string& previous = downloadedPictures_[std::size_t(k)];
-        if (!previous.empty()) eng().pictures().remove(previous);
-        previous = eng().pictures().addBytes(response.body, *icon.size);
-        slot.setPicture(previous);
-    } else {
-        say("icon " + url + " " + icon.problem + "; the slot keeps its picture");
+    if (!icon.size) {
+        say("icon " + url + " " + icon.problem + "; the slot keeps its app");
+        hideIfShownElsewhere(k);
+        co_return;
     }
-    slot.setName(app.Name(), eng().platform());
+    std::string& previous = downloadedPictures_[std::size_t(k)];
+    if (!previous.empty()) eng().pictures().remove(previous);
+    previous = eng().pictures().addBytes(response.body, *icon.size);
+    showApp(k, app, previous);
     if (k != 0 || !firstSlotWithdrawn_) slot.node().setActive(true);
+    for (int j = 0; j < kSlots; ++j)
+        if (j != k) hideIfShownElsewhere(j);
 }
 
+// The picture, the name and what a press opens change together.
+void CrossPromotion::showApp(int k, const Link& app, const std::string& picture) {
+    CarouselSlot& slot = *slots_[std::size_t(k)];
+    slot.setPicture(picture);
+    slot.setName(app.Name(), eng().platform());
+    shown_[std::size_t(k)] = app;
+    slot.bind(kHandlerOfSlot[k], [this, press = kPressOfSlot[k]] { (this->*press)(); });
+}
+
+// Every slot now opens the feed app it shows, or nothing while hidden; one
+// that still shows the layout's app, its icon having failed, keeps opening it.
 void CrossPromotion::bindChosen() {
     for (int k = 0; k < kSlots; ++k)
-        slots_[std::size_t(k)]->bind(kHandlerOfSlot[k], [this, press = kPressOfSlot[k]] { (this->*press)(); });
+        if (shown_[std::size_t(k)] || !slots_[std::size_t(k)]->node().activeSelf())
+            slots_[std::size_t(k)]->bind(kHandlerOfSlot[k], [this, press = kPressOfSlot[k]] { (this->*press)(); });
+}
+
+// A slot that kept its app while another slot now shows the same one steps
+// aside, so that no app shows twice.
+void CrossPromotion::hideIfShownElsewhere(int k) {
+    CarouselSlot& slot = *slots_[std::size_t(k)];
+    if (!slot.node().activeSelf()) return;
+    for (int j = 0; j < kSlots; ++j)
+        if (j != k && slots_[std::size_t(j)]->node().activeSelf() && shownId(j) == shownId(k)) {
+            say("slot " + std::to_string(k) + " kept an app another slot now shows; it is hidden until the next reading");
+            slot.node().setActive(false);
+            return;
+        }
 }
 
 void CrossPromotion::showTitleWhileSlotsShow() {

@@ -55,9 +55,11 @@ public:
     void onDestroy() override;
 
     // Click handlers.
-    void pressLeft() { openChosen(app1); }
-    void pressCenter() { openChosen(app2); }
-    void pressRight() { openChosen(app3); }
+    // Each slot opens the app it shows: the one drawn for it when its icon
+    // came, or the one before when it did not.
+    void pressLeft() { openShown(0); }
+    void pressCenter() { openShown(1); }
+    void pressRight() { openShown(2); }
     void pressLeftDefault() { openDefault(0); }
     void pressCenterDefault() { openDefault(1); }
     void pressRightDefault() { openDefault(2); }
@@ -83,18 +85,24 @@ private:
     bool findLayout();
     void bindDefaults();
     void applyLanguage();
-    void openChosen(int app);
+    void openShown(int k);
+    std::string shownId(int k) const;
+    void showApp(int k, const Link& app, const std::string& picture);
+    void hideIfShownElsewhere(int k);
+    void bindChosen();
     void openDefault(int k);
     bool readEntries(const nlohmann::json& list);
     std::optional<std::string> skipReason(const Link& link);
     void hideCarousel();
     void withdrawFirstSlot();
     engine::Routine showIcon(int k, Link app);
-    void bindChosen();
     void showTitleWhileSlotsShow();
 
     std::array<std::optional<CarouselSlot>, 3> slots_;
     std::vector<Link> chosenFrom_;
+    // The feed app each slot shows, its name, icon and link together; none
+    // while it shows the layout's app.
+    std::array<std::optional<Link>, 3> shown_;
     std::array<std::string, 3> downloadedPictures_;
     bool firstSlotWithdrawn_ = false;
     engine::RoutineId refreshCycle_ = 0;

@@ -286,9 +286,9 @@ TEST_F(CarouselTest, UnsafeEntriesAreSkippedWithALogLineAndTheOthersOffered) {
     EXPECT_EQ(namesOf(carousel().links), kFourNames);
 }
 
-// Icons that cannot be shown: the slot keeps its previous picture, with a
-// log line for each slot.
-TEST_F(CarouselTest, IconsThatCannotBeShownLeaveThePreviousPicture) {
+// Icons that cannot be shown: the slot keeps its previous app whole, its
+// picture, name and link, with a log line for each slot.
+TEST_F(CarouselTest, IconsThatCannotBeShownLeaveThePreviousAppWhole) {
     const std::string png = testpng::solid(8, 8, 200, 10, 10);
     struct Case {
         const char* what;
@@ -301,17 +301,39 @@ TEST_F(CarouselTest, IconsThatCannotBeShownLeaveThePreviousPicture) {
         {"not an image", "GIF89a not really", "is not a PNG or JPEG image"},
         {"cut short", png.substr(0, png.size() - 12), "does not decode as an image"},
     };
+    // Every reading after the first offers only new apps, whose icons fail.
+    const std::vector<App> others = {app("echo"), app("foxtrot"), app("golf"), app("hotel")};
 
     openOn(kFour);
-    const std::vector<std::string> pictures = shownPictures();
+    const std::vector<std::string> names = shownNames(), pictures = shownPictures(), opened = pressAll();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const App& a : kFour) server.serve(kIconPath + a.iconAndroid, c.bytes, "image/png");
+        for (const App& a : others) server.serve(kIconPath + a.iconAndroid, c.bytes, "image/png");
         const int before = logged(c.logLine);
-        refreshWith(feed(kFour));
+        refreshWith(feed(others));
         EXPECT_EQ(logged(c.logLine), before + 3) << logText();
         EXPECT_EQ(shownPictures(), pictures);
-        EXPECT_EQ(pressAll(), storePagesOf(shownNames()));
+        EXPECT_EQ(shownNames(), names);
+        EXPECT_EQ(pressAll(), opened);
+    }
+
+    // Two of the four icons come (three of the four apps are drawn, so at
+    // least one of the two): those slots show their new apps, whole, and the
+    // others keep theirs.
+    for (const char* good : {"golf.png", "hotel.png"})
+        server.serve(kIconPath + good, testpng::solid(8, 8, 1, 200, 1), "image/png");
+    refreshWith(feed(others));
+    const std::vector<std::string> now = shownNames();
+    EXPECT_EQ(pressAll(), storePagesOf(now));
+    EXPECT_NE(now, names);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        if (now[std::size_t(k)] == "golf" || now[std::size_t(k)] == "hotel") {
+            EXPECT_NE(shownPictures()[std::size_t(k)], pictures[std::size_t(k)]);
+        } else {
+            EXPECT_EQ(now[std::size_t(k)], names[std::size_t(k)]);
+            EXPECT_EQ(shownPictures()[std::size_t(k)], pictures[std::size_t(k)]);
+        }
     }
 }
 
