@@ -153,17 +153,17 @@ def test_without_the_feed_the_slots_open_the_default_apps(server):
 
 
 @served
-def test_icons_the_decoder_refuses_keep_the_layout_pictures(server):
+def test_icons_the_decoder_refuses_keep_the_layout_apps_whole(server):
     whole = png(64, (10, 200, 10))
     cut_short = whole[:len(whole) - 20]  # a valid header, a broken image
     server.feed([entry(n) for n in FOUR], icon_bytes=cut_short)
     r = server.run(READ)
-    refused = [line for line in r.log if "does not decode as an image; the slot keeps its picture" in line]
+    refused = [line for line in r.log if "does not decode as an image; the slot keeps its app" in line]
     expect(len(refused) == 3, r.log[-8:])
-    expect(set(slot_names(r)) <= set(FOUR), slot_names(r))
+    expect(not set(slot_names(r)) & set(FOUR), f"a feed app's name under a layout picture: {slot_names(r)}")
 
 
 if __name__ == "__main__":
     main([test_the_menu_shows_three_different_apps_and_opens_their_pages, test_three_eligible_apps_hide_the_carousel,
           test_a_french_device_reads_the_french_list_and_texts, test_without_the_feed_the_slots_open_the_default_apps,
-          test_icons_the_decoder_refuses_keep_the_layout_pictures])
+          test_icons_the_decoder_refuses_keep_the_layout_apps_whole])
