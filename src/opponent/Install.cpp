@@ -1,3 +1,4 @@
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "opponent/AI.h"
@@ -19,6 +20,9 @@ void install(screens::ScreenKit& kit) {
         gm->playHook = [] {
             if (AI::instance) AI::instance->_play();
         };
+        // The driver's idle waits for the computer's turn: between two of
+        // its moves no card flies, yet the turn is not over.
+        engine::Engine::get().inspector().movesToCome = [] { return AI::instance && AI::instance->playing(); };
     });
 }
 

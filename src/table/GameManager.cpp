@@ -1,5 +1,7 @@
 #include "table/GameManager.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
@@ -122,8 +124,7 @@ void GameManager::newGame() {
     deckPlayer2->Init(2);
     deckPlayer1->Shuffle();
     deckPlayer2->Shuffle();
-    node()->startRoutine(distributeCards(1));
-    node()->startRoutine(distributeCards(2));
+    deals_ = {node()->startRoutine(distributeCards(1)), node()->startRoutine(distributeCards(2))};
     playerNo = 1;
     turnNo = 1;
     winner = 0;
@@ -176,6 +177,11 @@ engine::Node* GameManager::pileNamed(const std::string& name) const {
 }
 
 bool GameManager::panelShown(const engine::Node* panel) const { return panel && panel->activeInHierarchy(); }
+
+bool GameManager::dealing() const {
+    auto& routines = engine::Engine::get().routines();
+    return std::any_of(deals_.begin(), deals_.end(), [&](engine::RoutineId id) { return id != 0 && routines.running(id); });
+}
 
 bool GameManager::anyCardFlying() const {
     bool flying = false;

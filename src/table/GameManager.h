@@ -123,6 +123,8 @@ public:
     void _blockCards();
     void _resetHandWhenEmpty(int player);
     bool turnChangePending() const { return pendingTurnChange_ != 0; }
+    // Cards still going to their piles at the start of a new game.
+    bool dealing() const;
 
     // Calls
     void _checkQuandel(Card* c, engine::Node* source, engine::Node* destination, int p);
@@ -157,6 +159,7 @@ private:
     void fixSourceTops(engine::Node& source, engine::Node* touchedPile, bool touchedCard);
 
     engine::RoutineId pendingTurnChange_ = 0;
+    std::array<engine::RoutineId, 2> deals_{};
     engine::Vec2 grabOffset_{};
     bool grabbedByFinger_ = false;
     double grabTime_ = 0;
