@@ -6,6 +6,7 @@
 #include "engine/Layout.h"
 #include "engine/Log.h"
 #include "table/Card.h"
+#include "table/FaultReasons.h"
 #include "table/Piles.h"
 #include "table/TableNames.h"
 #include "table/Timing.h"
@@ -77,6 +78,8 @@ void GameManager::bind(engine::Node& root, const std::string& file) {
 
 void GameManager::start() {
     if (engine::Engine::get().store().getInt("isSolo", 0) == 1) isSolo = true;
+    if (auto* reason = panel_quandel->findInTree("txt_reason")->get<engine::Text>())
+        reason->text = faultPanelFirstText(engine::Engine::get().device().isFrench());
     _resetGame();
 }
 
