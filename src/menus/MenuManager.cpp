@@ -104,8 +104,8 @@ void MenuManager::fillStatistics() {
     txt_low->text = std::to_string(store().getInt("FewestMoves", 0));
     txt_playedGames->text = std::to_string(store().getInt("PlayedGames", 0));
     txt_wonGames->text = std::to_string(store().getInt("WonGames", 0));
-    txt_timePlayed->text = timeText(store().getInt("TimePlayed", 0));
-    txt_shortestWinTime->text = timeText(store().getInt("ShortestWinTime", 0));
+    txt_timePlayed->text = hoursMinutesSecondsText(store().getInt("TimePlayed", 0));
+    txt_shortestWinTime->text = hoursMinutesSecondsText(store().getInt("ShortestWinTime", 0));
 }
 
 void MenuManager::_hideStats() {

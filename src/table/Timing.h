@@ -7,7 +7,6 @@ inline constexpr double kTurnChangeDelay = 0.11;  // after a hand card reaches t
 inline constexpr double kExtraSlotLayoutPass = 0.1;
 inline constexpr double kIndicatorSlide = 0.1;
 inline constexpr double kOpponentPause = 1.0;     // after each card the computer moves
-inline constexpr double kDefaultMovementTime = 0.1;
 inline constexpr double kMissedCardHighlight = 3.0;
 inline constexpr double kPopup = 0.1;
 inline constexpr double kCardRise = 0.08;        // a card held under a finger rises over this time
