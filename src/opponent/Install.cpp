@@ -21,8 +21,13 @@ void install(screens::ScreenKit& kit) {
             if (AI::instance) AI::instance->_play();
         };
         // The driver's idle waits for the computer's turn: between two of
-        // its moves no card flies, yet the turn is not over.
-        engine::Engine::get().inspector().movesToCome = [] { return AI::instance && AI::instance->playing(); };
+        // its moves no card flies, yet the turn is not over. A computer
+        // waiting for the person to close the fault or win panel has no
+        // move to come until then.
+        engine::Engine::get().inspector().movesToCome = [gm] {
+            return AI::instance && AI::instance->playing() && !gm->panelShown(gm->panel_quandel) &&
+                   !gm->panelShown(gm->panel_winner);
+        };
     });
 }
 
