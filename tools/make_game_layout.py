@@ -74,7 +74,7 @@ objs.append({"name":"skipBtnP2","pos":[-167,490],"size":[124,70],"children":[but
 objs.append({"name":"callArea2","pos":[-292,490],"size":[112,70],"children":[button("quandelPlayer2",0,0,112,70,"_checkQuandelButton",1,"Quandel!",color="#B3261E",tcolor="#FFFFFF",size=19,keyword="quandel")]})
 def noq(name,y):
     return {"name":name,"active":False,"pos":[0,y],"size":[300,60],"image":{"color":"#1B1B1BCC","radius":14,"raycast":False},
-            "children":[{"name":"txt_"+name,"size":[290,50],"text":{"text":"No Quandel","size":28,"color":"#F4E9C8","bold":True}}]}
+            "children":[translated({"name":"txt_"+name,"size":[290,50],"text":{"text":"No Quandel","size":28,"color":"#F4E9C8","bold":True}},"noQuandelShort")]}
 objs.append(noq("noQuandel1",-380)); objs.append(noq("noQuandel2",380))
 # decks where the hands are
 objs.append({"name":"deckPlayer1","pos":[-255,-490],"size":CARD,"components":[{"type":"Deck"}]})

@@ -78,6 +78,11 @@ int run(int argc, char** argv) {
 
     std::ifstream scriptFile;
     if (opts.script && *opts.script != "-") {
+        std::error_code folderCheck;
+        if (fs::is_directory(*opts.script, folderCheck)) {
+            std::cerr << "quandel: --script: '" << *opts.script << "' is a folder, not a file" << std::endl;
+            return 2;
+        }
         scriptFile.open(*opts.script);
         if (!scriptFile) {
             std::cerr << "quandel: --script: cannot read '" << *opts.script << "'" << std::endl;

@@ -53,12 +53,26 @@ double shortestDouble(float f) {
 #endif
 }
 
+// Where the canvas lies in the window, in window pixels (origin at the
+// window's top left, y down), and its size in canvas units.
+json canvasPlacement(const engine::Viewport& v) {
+    const engine::Vec2 topLeft = v.toWindow({-v.canvasSize.x / 2, v.canvasSize.y / 2});
+    const float s = v.scale();
+    return {{"x", topLeft.x},
+            {"y", topLeft.y},
+            {"w", v.canvasSize.x * s},
+            {"h", v.canvasSize.y * s},
+            {"units", {v.canvasSize.x, v.canvasSize.y}},
+            {"window", {v.windowSize.x, v.windowSize.y}}};
+}
+
 }  // namespace
 
 json dumpScene(engine::Engine& eng) {
     json d;
     d["scene"] = eng.sceneName();
     d["time"] = eng.time();
+    d["canvas"] = canvasPlacement(eng.viewport());
     json objects = json::object();
     dumpNode(eng, eng.canvas(), "", objects);
     d["objects"] = std::move(objects);

@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <cfloat>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -40,6 +41,17 @@ double number(const std::string& s, const char* what) {
 // Texts that are not UTF-8 (a store value set by a script, a damaged store)
 // print with U+FFFD in place of their bad bytes instead of failing the line.
 std::string jsonLine(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+// A number within [least, most], or an error that states the bounds.
+double numberWithin(const std::string& s, const char* what, double least, double most) {
+    const double v = number(s, what);
+    if (v < least || v > most) {
+        std::ostringstream bounds;
+        bounds << what << " '" << s << "' is out of range (" << least << " to " << most << ")";
+        throw ScriptError(bounds.str());
+    }
+    return v;
+}
 
 void arity(const std::vector<std::string>& w, std::size_t n) {
     if (w.size() != n + 1)
@@ -105,7 +117,6 @@ void ScriptDriver::frames(long n) {
 }
 
 void ScriptDriver::waitSeconds(double s) {
-    if (s < 0) throw ScriptError("wait needs a non-negative number of seconds");
     if (engine_.headless()) {
         frames(std::lround(s * 60.0));
         return;
@@ -114,17 +125,29 @@ void ScriptDriver::waitSeconds(double s) {
     while (engine_.time() < until && !engine_.quitRequested()) runFrame_();
 }
 
-void ScriptDriver::idle() {
-    auto start = std::chrono::steady_clock::now();
-    auto busy = [&] {
-        bool flying = engine_.inspector().busy && engine_.inspector().busy();
-        bool http = engine_.http() && engine_.http()->pending() > 0;
-        return flying || http || engine_.sceneLoadPending();
+// The game's own waits (flights, the deal, the computer's pauses) run on the
+// game clock; an open HTTP request waits on a server in real time.
+void ScriptDriver::idle(bool forMovesToCome) {
+    const double start = engine_.time();
+    auto waitingForHttpSince = std::chrono::steady_clock::now();
+    const engine::Inspector& inspector = engine_.inspector();
+    auto gameBusy = [&] {
+        bool moving = inspector.busy && inspector.busy();
+        bool toCome = forMovesToCome && inspector.movesToCome && inspector.movesToCome();
+        return moving || toCome || engine_.sceneLoadPending();
     };
     runFrame_();
-    while (busy()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
-            throw ScriptError("idle: still busy after 10 s");
+    for (;;) {
+        const bool game = gameBusy();
+        const bool http = engine_.http() && engine_.http()->pending() > 0;
+        if (!game && !http) return;
+        if (game) {
+            waitingForHttpSince = std::chrono::steady_clock::now();
+            if (engine_.time() - start > kMostIdleSeconds)
+                throw ScriptError("idle: the game is still busy after " + std::to_string(int(kMostIdleSeconds)) + " s");
+        } else if (std::chrono::steady_clock::now() - waitingForHttpSince > std::chrono::seconds(10)) {
+            throw ScriptError("idle: an HTTP request is still open after 10 s");
+        }
         runFrame_();
     }
 }
@@ -191,7 +214,7 @@ void ScriptDriver::drag(const std::string& from, const std::string& to, bool unt
         move(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
     }
     release();
-    if (untilQuiet) idle();
+    if (untilQuiet) idle(false);
 }
 
 void ScriptDriver::execute(const std::string& raw) {
@@ -202,15 +225,15 @@ void ScriptDriver::execute(const std::string& raw) {
     auto& store = engine_.store();
     if (cmd == "wait") {
         arity(w, 1);
-        waitSeconds(number(w[1], "seconds"));
+        waitSeconds(numberWithin(w[1], "seconds", 0, kMostWaitSeconds));
     } else if (cmd == "frames") {
         arity(w, 1);
-        double n = number(w[1], "frame count");
-        if (n < 0 || n != std::floor(n)) throw ScriptError("frames needs a whole number");
+        double n = numberWithin(w[1], "frame count", 0, kMostFrames);
+        if (n != std::floor(n)) throw ScriptError("frames needs a whole number");
         frames(static_cast<long>(n));
     } else if (cmd == "idle") {
         arity(w, 0);
-        idle();
+        idle(true);
     } else if (cmd == "load") {
         arity(w, 1);
         if (!engine_.loadScene(w[1])) throw ScriptError("no scene '" + w[1] + "'");
@@ -223,7 +246,8 @@ void ScriptDriver::execute(const std::string& raw) {
         drag(w[1], w[2], cmd == "drag");
     } else if (cmd == "press" || cmd == "move") {
         arity(w, 2);
-        float x = float(number(w[1], "x")), y = float(number(w[2], "y"));
+        float x = float(numberWithin(w[1], "x", -kMostCoordinate, kMostCoordinate));
+        float y = float(numberWithin(w[2], "y", -kMostCoordinate, kMostCoordinate));
         cmd == "press" ? press(x, y) : move(x, y);
     } else if (cmd == "release") {
         arity(w, 0);
@@ -238,7 +262,7 @@ void ScriptDriver::execute(const std::string& raw) {
             store.setInt(key, static_cast<int32_t>(v));
         } else if (w[2] == "float") {
             arity(w, 3);
-            store.setFloat(key, static_cast<float>(number(w[3], "float")));
+            store.setFloat(key, static_cast<float>(numberWithin(w[3], "float", -FLT_MAX, FLT_MAX)));
         } else if (w[2] == "string") {
             store.setString(key, restAfter(line, 3));
         } else {

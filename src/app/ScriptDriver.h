@@ -15,6 +15,15 @@ namespace app {
 
 class ScriptDriver {
 public:
+    // The bounds of the commands' numbers: a script waits at most one virtual
+    // hour at a time, and points at most this far from the canvas's centre.
+    static constexpr double kMostWaitSeconds = 3600;
+    static constexpr double kMostFrames = kMostWaitSeconds * 60;
+    static constexpr double kMostCoordinate = 100000;
+    // `idle` gives up when the game is still busy after this many seconds of
+    // its clock (a whole turn of the computer takes far less).
+    static constexpr double kMostIdleSeconds = 600;
+
     // `runFrame` advances the game by one frame (and paces it in a window).
     ScriptDriver(engine::Engine& engine, std::function<void()> runFrame);
 
@@ -32,7 +41,9 @@ public:
 private:
     void frames(long n);
     void waitSeconds(double s);
-    void idle();
+    // Runs frames until nothing moves (and, if asked, until no player has
+    // moves still to come, such as the computer during its turn).
+    void idle(bool forMovesToCome);
     void tap(const std::string& target);
     // `untilQuiet` runs on until nothing flies and no turn change waits.
     void drag(const std::string& from, const std::string& to, bool untilQuiet);

@@ -82,11 +82,9 @@ public:
     int sceneIndex() const { return sceneIndex_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     Node& canvas() { return *canvas_; }
-    const std::vector<std::string>& sceneNames() const { return sceneNames_; }
 
     // One frame, in the order documented above.
     void frame();
-    void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
     // Subsystems and services.
@@ -117,7 +115,6 @@ public:
 
     // Draws the current tree now and writes it as PNG.
     bool captureFrame(const std::string& file);
-    const DrawList& lastFrame() const { return drawList_; }
 
 private:
     void carryOutSceneLoad();

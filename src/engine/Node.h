@@ -42,7 +42,6 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
 
     // Activity: a node is visible and updated only when it and all its
     // ancestors are active.

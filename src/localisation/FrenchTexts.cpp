@@ -80,7 +80,19 @@ Table rows() {
     }};
 }
 
-bool byKeyword(const FrenchText& a, const FrenchText& b) { return a.keyword < b.keyword; }
+// Labels of this game's own screens beyond the fixed table above, looked up
+// the same way; none of their keywords is one of the table's.
+constexpr std::array<FrenchText, 7> kOwnLabels = {{
+    {"menuSubtitle", "Le duel de patience à deux joueurs"},
+    {"noQuandelShort", "Pas de Quandel"},
+    {"passAndPlayHint", "deux joueurs, un appareil"},
+    {"rulesScrollHint", "Faites glisser pour lire la suite"},
+    {"shortestWin", "Victoire la plus rapide"},
+    {"soloModeHint", "contre l'ordinateur"},
+    {"unfinishedGameNote", "Une partie inachevée se poursuit."},
+}};
+
+constexpr bool byKeyword(const FrenchText& a, const FrenchText& b) { return a.keyword < b.keyword; }
 
 // Sorted by keyword (byte order) so that a look-up is a binary search.
 const Table& table() {
@@ -92,15 +104,23 @@ const Table& table() {
     return sorted;
 }
 
+template <class Rows>
+const std::string_view* findIn(const Rows& rows, std::string_view keyword) {
+    auto it = std::lower_bound(rows.begin(), rows.end(), FrenchText{keyword, {}}, byKeyword);
+    if (it == rows.end() || it->keyword != keyword) return nullptr;
+    return &it->text;
+}
+
 }  // namespace
 
 std::span<const FrenchText> frenchTexts() { return table(); }
 
+std::span<const FrenchText> ownLabelFrenchTexts() { return kOwnLabels; }
+
 const std::string_view* frenchTextFor(std::string_view keyword) {
-    const Table& t = table();
-    auto it = std::lower_bound(t.begin(), t.end(), FrenchText{keyword, {}}, byKeyword);
-    if (it == t.end() || it->keyword != keyword) return nullptr;
-    return &it->text;
+    if (const std::string_view* text = findIn(table(), keyword)) return text;
+    static_assert(std::is_sorted(kOwnLabels.begin(), kOwnLabels.end(), byKeyword));
+    return findIn(kOwnLabels, keyword);
 }
 
 }  // namespace localisation

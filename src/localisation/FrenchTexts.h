@@ -14,7 +14,12 @@ struct FrenchText {
 // Every row, sorted by keyword.
 std::span<const FrenchText> frenchTexts();
 
-// The French text for `keyword`, or nullptr when the table has no such row.
+// The French texts of the labels the game's screens add beyond that table
+// (a subtitle, hints, a statistics row), sorted by keyword.
+std::span<const FrenchText> ownLabelFrenchTexts();
+
+// The French text for `keyword` in either of them, or nullptr when neither
+// has such a row.
 const std::string_view* frenchTextFor(std::string_view keyword);
 
 }  // namespace localisation

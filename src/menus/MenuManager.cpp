@@ -120,8 +120,8 @@ void MenuManager::fillStatistics() {
     txt_low->text = std::to_string(table::readCount(store(), "FewestMoves", table::kMostMoves));
     txt_playedGames->text = std::to_string(table::readCount(store(), "PlayedGames", table::kMostGames));
     txt_wonGames->text = std::to_string(table::readCount(store(), "WonGames", table::kMostGames));
-    txt_timePlayed->text = timeText(table::readCount(store(), "TimePlayed", table::kMostSeconds));
-    txt_shortestWinTime->text = timeText(table::readCount(store(), "ShortestWinTime", table::kMostSeconds));
+    txt_timePlayed->text = hoursMinutesSecondsText(table::readCount(store(), "TimePlayed", table::kMostSeconds));
+    txt_shortestWinTime->text = hoursMinutesSecondsText(table::readCount(store(), "ShortestWinTime", table::kMostSeconds));
 }
 
 void MenuManager::_hideStats() {

@@ -8,7 +8,7 @@ namespace {
 std::string twoDigits(int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
 }  // namespace
 
-std::string timeText(int64_t seconds) {
+std::string hoursMinutesSecondsText(int64_t seconds) {
     if (seconds < 0) {
         engine::logWarning("time text of a negative number of seconds (" + std::to_string(seconds) + "), shown as 00:00:00");
         seconds = 0;

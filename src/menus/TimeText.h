@@ -7,6 +7,6 @@
 namespace menus {
 
 // A negative count (a damaged store) is logged and shown as 00:00:00.
-std::string timeText(int64_t seconds);
+std::string hoursMinutesSecondsText(int64_t seconds);
 
 }  // namespace menus

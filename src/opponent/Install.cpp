@@ -1,3 +1,4 @@
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "opponent/AI.h"
@@ -18,6 +19,14 @@ void install(screens::ScreenKit& kit) {
         canvas.add<AI>();
         gm->playHook = [] {
             if (AI::instance) AI::instance->_play();
+        };
+        // The driver's idle waits for the computer's turn: between two of
+        // its moves no card flies, yet the turn is not over. A computer
+        // waiting for the person to close the fault or win panel has no
+        // move to come until then.
+        engine::Engine::get().inspector().movesToCome = [gm] {
+            return AI::instance && AI::instance->playing() && !gm->panelShown(gm->panel_quandel) &&
+                   !gm->panelShown(gm->panel_winner);
         };
     });
 }

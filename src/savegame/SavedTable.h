@@ -47,13 +47,6 @@ struct SavedTable {
     const std::array<SavedPile, keys::kMiddlePileCount>& middle(keys::Middle kind) const {
         return kind == keys::Middle::Aces ? slotsAces : slotsExtra;
     }
-    std::size_t cardTotal() const {
-        std::size_t n = 0;
-        for (auto& p : playerPiles) n += p.size();
-        for (auto& p : slotsAces) n += p.size();
-        for (auto& p : slotsExtra) n += p.size();
-        return n;
-    }
 };
 
 }  // namespace savegame

@@ -127,7 +127,7 @@ void GameManager::showWinPanel() {
 
     blockTable(*this);
     setText(panel_winner, kWinnerTextPath, winnerText(winner));
-    const std::string time = timeText(timeSpentIngame);
+    const std::string time = minutesSecondsText(timeSpentIngame);
 
     // The game's own playing time is the clock the panel shows, which runs
     // across restores of this game alone; the statistics read it here.

@@ -24,6 +24,8 @@ constexpr ReasonTexts kReasons[] = {
 
 }  // namespace
 
+const char* faultPanelFirstText(bool french) { return french ? "Un coup a été manqué." : "A move was missed."; }
+
 const char* faultReasonText(int reason, bool french) {
     if (reason < kFirstFaultReason || reason > kLastFaultReason) return nullptr;
     const ReasonTexts& r = kReasons[reason - kFirstFaultReason];

@@ -9,4 +9,8 @@ inline constexpr int kLastFaultReason = 5;
 // other number.
 const char* faultReasonText(int reason, bool french);
 
+// What the panel says before any fault has set its reason: a panel restored
+// with a saved game shows this, as the reason itself is not saved.
+const char* faultPanelFirstText(bool french);
+
 }  // namespace table

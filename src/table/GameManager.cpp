@@ -1,9 +1,12 @@
 #include "table/GameManager.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
 #include "table/Card.h"
+#include "table/FaultReasons.h"
 #include "table/Piles.h"
 #include "table/TableNames.h"
 #include "table/Timing.h"
@@ -75,6 +78,8 @@ void GameManager::bind(engine::Node& root, const std::string& file) {
 
 void GameManager::start() {
     if (engine::Engine::get().store().getInt("isSolo", 0) == 1) isSolo = true;
+    if (auto* reason = panel_quandel->findInTree("txt_reason")->get<engine::Text>())
+        reason->text = faultPanelFirstText(engine::Engine::get().device().isFrench());
     _resetGame();
 }
 
@@ -124,8 +129,7 @@ void GameManager::newGame() {
     deckPlayer2->Init(2);
     deckPlayer1->Shuffle();
     deckPlayer2->Shuffle();
-    node()->startRoutine(distributeCards(1));
-    node()->startRoutine(distributeCards(2));
+    deals_ = {node()->startRoutine(distributeCards(1)), node()->startRoutine(distributeCards(2))};
     playerNo = 1;
     turnNo = 1;
     winner = 0;
@@ -178,6 +182,11 @@ engine::Node* GameManager::pileNamed(const std::string& name) const {
 }
 
 bool GameManager::panelShown(const engine::Node* panel) const { return panel && panel->activeInHierarchy(); }
+
+bool GameManager::dealing() const {
+    auto& routines = engine::Engine::get().routines();
+    return std::any_of(deals_.begin(), deals_.end(), [&](engine::RoutineId id) { return id != 0 && routines.running(id); });
+}
 
 bool GameManager::anyCardFlying() const {
     bool flying = false;

@@ -132,6 +132,8 @@ public:
     void _blockCards();
     void _resetHandWhenEmpty(int player);
     bool turnChangePending() const { return pendingTurnChange_ != 0; }
+    // Cards still going to their piles at the start of a new game.
+    bool dealing() const;
 
     // Calls
     void _checkQuandel(Card* c, engine::Node* source, engine::Node* destination, int p);
@@ -172,6 +174,7 @@ private:
     engine::RoutineId pendingTurnChange_ = 0;
     double pausedSeconds_ = 0;      // paused time since the clock started, left out of the game time
     double lastClockFrame_ = -1;
+    std::array<engine::RoutineId, 2> deals_{};
     engine::Vec2 grabOffset_{};
     bool grabbedByFinger_ = false;
     double grabTime_ = 0;

@@ -31,6 +31,10 @@ json cardJson(const Card& c) {
     engine::Color t{1, 1, 1, 1};
     if (auto* img = c.image()) t = img->get<engine::Image>()->color;
     j["tint"] = {t.r, t.g, t.b, t.a};
+    // Where the card is drawn, in the driver's canvas units: x and y are its
+    // lower left corner, so it covers x..x+w and y..y+h.
+    const engine::Rect r = (c.image() ? c.image() : c.node())->worldRect();
+    j["rect"] = {{"x", r.left()}, {"y", r.bottom()}, {"w", r.size.x}, {"h", r.size.y}};
     return j;
 }
 
@@ -88,7 +92,7 @@ void installTableInspector(engine::Engine& eng, GameManager& gm) {
         Card* top = topCard(*pile);
         return top ? top->node() : pile;
     };
-    in.busy = [g] { return g->anyCardFlying() || g->turnChangePending(); };
+    in.busy = [g] { return g->anyCardFlying() || g->dealing() || g->turnChangePending(); };
     in.dump = [g](json& out) { dumpTable(*g, out); };
     in.excludeFromDump = [](const engine::Node& n) { return n.get<Card>() != nullptr; };
 }

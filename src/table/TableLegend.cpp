@@ -35,7 +35,7 @@ TableLegend::Words TableLegend::wordsFor(bool solo, bool french) {
 
 std::string TableLegend::clockText(int seconds, int moves, bool french) {
     std::string unit = french ? (moves == 1 ? " coup" : " coups") : (moves == 1 ? " move" : " moves");
-    return timeText(seconds) + " \u00b7 " + std::to_string(moves) + unit;
+    return minutesSecondsText(seconds) + " \u00b7 " + std::to_string(moves) + unit;
 }
 
 const std::vector<std::string>& TableLegend::topPlayerObjects() {

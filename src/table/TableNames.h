@@ -8,7 +8,6 @@ inline constexpr const char* kFoundationNames[8] = {"slotLeftSA", "slotRightSA",
                                                     "slotLeftSC", "slotRightSC", "slotLeftSD", "slotRightSD"};
 inline constexpr const char* kExtraSlotNames[8] = {"extraLeftA", "extraRightA", "extraLeftB", "extraRightB",
                                                    "extraLeftC", "extraRightC", "extraLeftD", "extraRightD"};
-inline constexpr const char* kPlayerPileNames[6] = {"hand1", "waste1", "reserve1", "hand2", "waste2", "reserve2"};
 inline constexpr const char* kLayoutFile = "game.json";
 
 }  // namespace table

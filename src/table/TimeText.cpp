@@ -4,7 +4,7 @@
 
 namespace table {
 
-std::string timeText(int32_t seconds) {
+std::string minutesSecondsText(int32_t seconds) {
     if (seconds < 0) {
         engine::logWarning("win panel time of a negative number of seconds (" + std::to_string(seconds) + "), shown as 00:00");
         seconds = 0;

@@ -6,6 +6,6 @@
 
 namespace table {
 
-std::string timeText(int32_t seconds);
+std::string minutesSecondsText(int32_t seconds);
 
 }  // namespace table

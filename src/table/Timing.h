@@ -8,7 +8,6 @@ inline constexpr double kExtraSlotLayoutPass = 0.1;
 inline constexpr double kIndicatorSlide = 0.1;
 inline constexpr double kOpponentPause = 1.0;     // after each card the computer moves
 inline constexpr double kOpponentPauseFast = 0.3; // the same with the computer set to fast
-inline constexpr double kDefaultMovementTime = 0.1;
 inline constexpr double kMissedCardHighlight = 3.0;
 inline constexpr double kPopup = 0.1;
 inline constexpr double kCardRise = 0.08;        // a card held under a finger rises over this time

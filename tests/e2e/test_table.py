@@ -52,7 +52,9 @@ def test_legal_move_lands_and_refused_move_flies_back():
     r = Run().script(DEAL + f"drag reserve1 {refused}\ndump\nprefs\n", args=SEED)
     after = game(r)
     expect(len(after["piles"]["reserve1"]) == 13, "refused card is back on the reserve")
-    expect(after["piles"][refused] == g["piles"][refused], "target unchanged")
+    # The refused target shakes: its cards are the same, not where they were drawn.
+    unplaced = lambda cards: [{k: v for k, v in c.items() if k != "rect"} for c in cards]  # noqa: E731
+    expect(unplaced(after["piles"][refused]) == unplaced(g["piles"][refused]), "target unchanged")
     expect(r.prefs[-1]["FewestMovesTemp"] == 1, "a refused move still counts")
     legal = [name for name, fits in moves if fits]
     expect(legal, "the seeded deal offers a legal move")

@@ -34,14 +34,6 @@ const std::set<std::string> kSameInBothLanguages = {
     "txt_like", "txt_tweet",                                // social icons
 };
 
-// Labels whose English text has no row in the French table: they stay
-// English on a French device until their layout's owner rewords or drops
-// them.
-const std::set<std::string> kNoFrenchRow = {
-    "txt_subtitle",      "txt_btn_soloSub",     "txt_btn_duelSub",   "txt_newGameNote",
-    "txt_labelShortestWin", "txt_helpScrollHint", "txt_noQuandel1", "txt_noQuandel2",
-};
-
 // ASCII letters or accented Latin ones (UTF-8 lead bytes of U+00C0..U+027F);
 // glyphs such as suit signs and arrows are no words.
 bool hasLetters(const std::string& text) {
@@ -90,7 +82,7 @@ TEST(LayoutLabels, EveryKeywordHasAFrenchText) {
 TEST(LayoutLabels, EveryWordedLabelIsTranslatedOrKnownToStay) {
     for (const auto& [name, label] : allLabels()) {
         if (label.keyword || !hasLetters(label.english) || kSameInBothLanguages.count(name)) continue;
-        EXPECT_TRUE(kNoFrenchRow.count(name))
+        ADD_FAILURE()
             << label.file << ": label '" << name << "' (\"" << label.english << "\") has no Translation keyword";
     }
 }

@@ -8,7 +8,7 @@
 #include "menus/TimeText.h"
 
 using menus::ratingPromptDue;
-using menus::timeText;
+using menus::hoursMinutesSecondsText;
 
 TEST(TimeText, HoursMinutesSecondsWithTwoDigitsEachAndUnlimitedHours) {
     struct Case {
@@ -26,13 +26,13 @@ TEST(TimeText, HoursMinutesSecondsWithTwoDigitsEachAndUnlimitedHours) {
                                            {359999, "99:59:59"},
                                            {360000, "100:00:00"},
                                            {2147483647, "596523:14:07"}})
-        EXPECT_EQ(timeText(c.seconds), c.text) << c.seconds << " s";
+        EXPECT_EQ(hoursMinutesSecondsText(c.seconds), c.text) << c.seconds << " s";
 }
 
 TEST(TimeText, NegativeCountFromADamagedStoreIsLoggedAndShownAsZero) {
     std::vector<std::string> lines;
     auto previous = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    EXPECT_EQ(timeText(-5), "00:00:00");
+    EXPECT_EQ(hoursMinutesSecondsText(-5), "00:00:00");
     engine::setLogSink(previous);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("-5"), std::string::npos) << lines[0];

@@ -18,7 +18,7 @@ TEST(TimeText, MinutesAndSecondsWithAtLeastTwoDigitsEach) {
         int seconds;
         const char* shown;
     } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {599, "09:59"}, {600, "10:00"}, {3725, "62:05"}};
-    for (auto& c : cases) EXPECT_EQ(timeText(c.seconds), c.shown) << c.seconds;
+    for (auto& c : cases) EXPECT_EQ(minutesSecondsText(c.seconds), c.shown) << c.seconds;
 }
 
 // Player 1 holds one last card, the 3 of clubs on the reserve; hand and
