@@ -31,7 +31,7 @@ public:
     void update() override;
 
     // Where child i of a slot with this tag lies (z as the fan's depth), at
-    // the spec's full step.
+    // the full step (kFanStep).
     static engine::Vec2 fanPosition(const std::string& tag, int i, float* z = nullptr);
     // Where child i lies in `slot` holding `count` cards of `cardWidth`.
     static engine::Vec2 fanPosition(const engine::Node& slot, int i, int count, float cardWidth, float* z = nullptr);
