@@ -2,8 +2,9 @@
 // played by a bot through the real input path, every flight checked.
 //
 // `make test` runs a short soak. For a long one:
-//   QUANDEL_SOAK_GAMES=500 QUANDEL_SOAK_SEED=1 QUANDEL_SOAK_TURNS=3000 \
+//   QUANDEL_SOAK_GAMES=500 QUANDEL_SOAK_SEED=1 QUANDEL_SOAK_TURNS=3000
 //       opponent_tests --gtest_filter='SoloSoak.*'
+// (one command line)
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -40,7 +40,9 @@ TEST(IconBytes, DeclaredSizeComesFromTheHeader) {
     for (const Case& c : cases) {
         auto size = declaredImageSize(c.bytes);
         ASSERT_EQ(size.has_value(), c.size.has_value()) << c.what;
-        if (size) EXPECT_TRUE(size->width == c.size->width && size->height == c.size->height) << c.what;
+        if (size) {
+            EXPECT_TRUE(size->width == c.size->width && size->height == c.size->height) << c.what;
+        }
     }
 }
 
