@@ -1,5 +1,7 @@
 #include "localisation/RulesText.h"
 
+#include <algorithm>
+
 namespace localisation {
 
 namespace {
@@ -127,7 +129,59 @@ constexpr std::string_view kEnglishRules =
     "The first player to place every card of their hand, waste and reserve wins. Play quickly, but stay "
     "alert: every fault hands the turn to your opponent.";
 
+// Each picture follows the paragraph that states its rule; the paragraph is
+// known by its opening words in either language.
+struct PictureAnchor {
+    const char* picture;
+    std::string_view english;
+    std::string_view french;
+};
+
+constexpr PictureAnchor kAnchors[] = {
+    {"tableParts", "The eight foundations in the middle start empty", "Les huit tas du milieu sont vides"},
+    {"buildOnSlot", "In the extra slots a card goes on", "Dans les colonnes, une carte se pose"},
+    {"loadOpponent", "You may also load your opponent", "Une carte peut aussi être posée sur la quandel"},
+    {"obligations", "Some moves come before all others", "Certains coups passent avant tous les autres"},
+    {"faultCalled", "In a solo game the computer checks", "Une faute coûte cher"},
+};
+
+const char* pictureAfter(std::string_view paragraph) {
+    for (const PictureAnchor& a : kAnchors)
+        if (paragraph.starts_with(a.english) || paragraph.starts_with(a.french)) return a.picture;
+    return nullptr;
+}
+
 }  // namespace
+
+std::vector<RulesPiece> illustratedRulesPage(std::string_view page) {
+    constexpr std::string_view kBreak = "\n\n";
+    std::vector<RulesPiece> pieces;
+    std::string run;
+    std::size_t start = 0;
+    while (start <= page.size()) {
+        std::size_t end = std::min(page.find(kBreak, start), page.size());
+        std::string_view paragraph = page.substr(start, end - start);
+        if (!run.empty()) run += kBreak;
+        run += paragraph;
+        if (const char* picture = pictureAfter(paragraph)) {
+            pieces.push_back({std::move(run), ""});
+            pieces.push_back({"", picture});
+            run.clear();
+        }
+        start = end + kBreak.size();
+    }
+    if (!run.empty()) pieces.push_back({std::move(run), ""});
+    return pieces;
+}
+
+const std::vector<std::string>& rulesPictureIds() {
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> out;
+        for (const PictureAnchor& a : kAnchors) out.emplace_back(a.picture);
+        return out;
+    }();
+    return ids;
+}
 
 std::string_view frenchRulesText() { return kFrenchRules; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The rules panel: a scroll view named "Scroll" whose content holds the
-// rules text "txt_rules". The content is sized to the text each time the
-// panel opens, so a text swapped in by another language still scrolls to
-// its end.
+// rules text "txt_rules". At its first opening the page is cut into runs of
+// paragraphs with a picture after each rule that is easier seen than read;
+// each opening stacks them and sizes the content to them, so the page always
+// scrolls to its end.
 #include "engine/Node.h"
 
 namespace engine {

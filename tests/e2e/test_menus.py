@@ -1,5 +1,6 @@
 """Menus and scene flow end to end: splash, menu popups, preferences, the
 rating prompt, the side menu's confirmation dialog and the rules panel."""
+import re
 import os
 import sys
 
@@ -20,6 +21,16 @@ def visible(dump, name):
         if path == name or path.endswith("/" + name):
             return o["visible"]
     raise AssertionError(f"no object {name} in the {dump['scene']} dump")
+
+
+def rules_page(dump):
+    """The rules page as shown: its text blocks in order, joined as paragraphs."""
+    blocks = {}
+    for path, o in objects(dump).items():
+        m = re.search(r"/Content/txt_rules(\d*)$", path)
+        if m:
+            blocks[int(m.group(1) or 1)] = o["text"]
+    return "\n\n".join(blocks[k] for k in sorted(blocks))
 
 
 def field(dump, name, key):
@@ -154,7 +165,7 @@ def test_rules_reopen_at_the_top_after_scrolling_down():
 def test_menu_rules_button_opens_the_same_rules():
     r = Run().script("frames 3\ntap btn_rules\nframes 1\ndump\ntap btn_exitHelp\nframes 1\ndump\n")
     opened, closed = r.dumps
-    expect(visible(opened, "panel_help") and len(field(opened, "txt_rules", "text")) > 1000, "the rules page")
+    expect(visible(opened, "panel_help") and len(rules_page(opened)) > 2500, "the rules page")
     expect(not visible(closed, "panel_help"), "closed")
 
 

@@ -1,8 +1,10 @@
 // The rules panel shows the rules page of the device language on both
-// screens, and its first opening scrolls through the whole page.
+// screens, with its pictures between the paragraphs, and its first opening
+// scrolls through the whole page.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScreensFixture.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -17,23 +19,59 @@ std::unique_ptr<engine::Platform> realFont() {
     return engine::makeSdlPlatform(o);
 }
 
-TEST(RulesPage, EachScreenShowsThePageOfTheDeviceLanguageInFull) {
+TEST(RulesPage, EachScreenShowsThePageOfTheDeviceLanguageInFullWithItsPictures) {
     for (const char* language : {"fr", "en", "de"}) {
         const std::string page(std::string(language) == "fr" ? localisation::frenchRulesText()
                                                               : localisation::englishRulesPage());
         for (const char* scene : {"menuScene", "gameScene"}) {
             ScreensFixture screens(language, realFont());
             screens.open(scene);
-            screens.call("_showHideHelp", {true});
-            screens.frames(2);
-            engine::Node& rules = screens.node("txt_rules");
-            auto* text = rules.get<engine::Text>();
-            EXPECT_EQ(text->text, page) << language << " " << scene;
-
-            engine::Vec2 need = screens.eng->platform().measureText(page, text->fontSize, text->bold, rules.size().x);
-            EXPECT_GE(rules.parent()->size().y, need.y) << language << " " << scene << ": the page is cut short";
+            for (int opening = 0; opening < 2; ++opening) {  // a second opening adds nothing
+                screens.call("_showHideHelp", {true});
+                screens.frames(2);
+                engine::Node& content = *screens.node("txt_rules").parent();
+                std::string shown;
+                std::vector<std::string> pictures;
+                float lowestBottom = content.size().y / 2;
+                for (const auto& block : content.children()) {
+                    if (auto* text = block->get<engine::Text>()) {
+                        shown += (shown.empty() ? "" : "\n\n") + text->text;
+                        engine::Vec2 need = screens.eng->platform().measureText(text->text, text->fontSize, text->bold,
+                                                                                block->size().x);
+                        EXPECT_GE(block->size().y, need.y) << language << " " << scene << ": a text is cut short";
+                    } else {
+                        pictures.push_back(block->name());
+                    }
+                    lowestBottom = std::min(lowestBottom, block->position().y - block->size().y / 2);
+                }
+                EXPECT_EQ(shown, page) << language << " " << scene;
+                std::vector<std::string> expected;
+                for (const std::string& id : localisation::rulesPictureIds()) expected.push_back("img_rulesPicture_" + id);
+                EXPECT_EQ(pictures, expected) << language << " " << scene;
+                EXPECT_GE(lowestBottom, -content.size().y / 2) << language << " " << scene << ": the page's end is cut off";
+                screens.call("_showHideHelp", {false});
+            }
         }
     }
+}
+
+TEST(RulesPage, PicturesFollowTheParagraphOfTheirRuleAndTheCutLosesNoText) {
+    for (std::string_view page : {localisation::englishRulesPage(), localisation::frenchRulesText()}) {
+        std::vector<localisation::RulesPiece> pieces = localisation::illustratedRulesPage(page);
+        std::string joined;
+        std::vector<std::string> pictures;
+        for (const auto& p : pieces) {
+            if (p.picture.empty()) joined += (joined.empty() ? "" : "\n\n") + p.text;
+            else pictures.push_back(p.picture);
+        }
+        EXPECT_EQ(joined, page);
+        EXPECT_EQ(pictures, localisation::rulesPictureIds());
+        EXPECT_TRUE(pieces.front().picture.empty()) << "the page opens with its heading";
+    }
+    // A page without the illustrated paragraphs stays one piece.
+    auto plain = localisation::illustratedRulesPage("One.\n\nTwo.");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].text, "One.\n\nTwo.");
 }
 
 }  // namespace
