@@ -19,6 +19,22 @@ std::unique_ptr<engine::Platform> realFont() {
     return engine::makeSdlPlatform(o);
 }
 
+// Every part of a picture is painted from a registered picture (or is a
+// plain box or a label), lies inside the picture, and lets a scroll drag
+// through.
+void expectSketchSound(const engine::Node& sketch, engine::Pictures& pictures, const std::string& where) {
+    for (const auto& part : sketch.children()) {
+        const std::string what = where + " " + sketch.name() + "/" + part->name();
+        if (auto* img = part->get<engine::Image>()) {
+            EXPECT_TRUE(img->picture.empty() || pictures.has(img->picture)) << what << " names " << img->picture;
+            EXPECT_FALSE(img->raycastTarget) << what << " takes presses";
+        }
+        engine::Vec2 half = sketch.size() * 0.5f, p = part->position(), s = part->size() * 0.5f;
+        EXPECT_TRUE(p.x - s.x >= -half.x && p.x + s.x <= half.x && p.y - s.y >= -half.y && p.y + s.y <= half.y)
+            << what << " reaches out of its picture";
+    }
+}
+
 TEST(RulesPage, EachScreenShowsThePageOfTheDeviceLanguageInFullWithItsPictures) {
     for (const char* language : {"fr", "en", "de"}) {
         const std::string page(std::string(language) == "fr" ? localisation::frenchRulesText()
@@ -41,6 +57,7 @@ TEST(RulesPage, EachScreenShowsThePageOfTheDeviceLanguageInFullWithItsPictures) 
                         EXPECT_GE(block->size().y, need.y) << language << " " << scene << ": a text is cut short";
                     } else {
                         pictures.push_back(block->name());
+                        expectSketchSound(*block, screens.eng->pictures(), std::string(language) + " " + scene);
                     }
                     lowestBottom = std::min(lowestBottom, block->position().y - block->size().y / 2);
                 }
