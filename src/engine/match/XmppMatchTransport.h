@@ -1,0 +1,67 @@
+#pragma once
+// MatchTransport over XMPP with libstrophe: anonymous login (SASL ANONYMOUS),
+// a multi-user chat room per match. poll() runs libstrophe's event loop once
+// with a zero timeout, so it never waits on the network.
+#include <strophe.h>
+
+#include <deque>
+#include <string>
+
+#include "engine/match/MatchTransport.h"
+
+namespace engine {
+
+class XmppMatchTransport final : public MatchTransport {
+public:
+    XmppMatchTransport();
+    ~XmppMatchTransport() override;
+    XmppMatchTransport(const XmppMatchTransport&) = delete;
+    XmppMatchTransport& operator=(const XmppMatchTransport&) = delete;
+
+    void connect(const MatchServerAddress& server) override;
+    void disconnect() override;
+    void join(const std::string& room, const std::string& nick, bool mayCreate) override;
+    void leave() override;
+    void setRules(const RoomRules& rules) override;
+    void makeOwner(const std::string& realAddress) override;
+    void removeOccupant(const std::string& nick, const std::string& reason) override;
+    void send(const std::string& body) override;
+    void poll() override;
+    std::vector<MatchEvent> takeEvents() override;
+    MatchLinkState state() const override { return state_; }
+
+    // libstrophe's callbacks.
+    void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t* streamError);
+    void onPresence(xmpp_stanza_t* stanza);
+    void onMessage(xmpp_stanza_t* stanza);
+    void onRoomConfigured(bool ok);
+    void onCertificateRefused(const char* why) { certificateRefusal_ = why ? why : "certificate refused"; }
+
+private:
+    void release();
+    void sendStanza(xmpp_stanza_t* stanza);
+    void sendRoomPresence(const char* type);
+    void submitRoomConfig(bool membersOnly);
+    void sendAdminItem(const char* attr, const std::string& value, const char* what, const char* level,
+                       const std::string& reason);
+    void onSelfPresence(xmpp_stanza_t* stanza, bool unavailable, bool created, bool kicked);
+    void onJoinError(xmpp_stanza_t* stanza);
+    void push(MatchEvent e) { events_.push_back(std::move(e)); }
+    std::string roomAddress() const { return room_ + "@" + server_.roomDomain(); }
+    std::string newId();
+
+    xmpp_ctx_t* ctx_ = nullptr;
+    xmpp_conn_t* conn_ = nullptr;
+    MatchServerAddress server_;
+    MatchLinkState state_ = MatchLinkState::Offline;
+    std::string room_, nick_;
+    bool mayCreate_ = false;
+    bool joining_ = false;
+    bool configuringNewRoom_ = false;
+    xmpp_log_t log_{};
+    std::string certificateRefusal_;
+    std::deque<MatchEvent> events_;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace engine
