@@ -13,6 +13,7 @@
 #include "engine/Locale.h"
 #include "engine/Log.h"
 #include "engine/http/HttpClient.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPaths.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/store/DataDirLock.h"
@@ -134,6 +135,11 @@ int run(int argc, char** argv) {
         services.store = std::make_unique<engine::KeyValueStore>(storeFile, kWriterMode);
     else
         services.store = std::make_unique<engine::KeyValueStore>(storeFile, engine::KeyValueStore::ReadOnly{notWritable});
+    // A scripted run makes no sound: it has no player to hear it.
+    if (opts.headless)
+        engine::logTrace("sound: none in a headless run");
+    else
+        services.audio = engine::makeSdlAudio();
     if (opts.seed) {
         services.seed = *opts.seed;
         services.seeded = true;

@@ -17,6 +17,7 @@ Engine::Engine(EngineServices services) : services_(std::move(services)) {
     if (!services_.platform) services_.platform = std::make_unique<NullPlatform>();
     if (!services_.store) services_.store = std::make_unique<KeyValueStore>("");
     if (services_.seeded) random_.seed(services_.seed);
+    sounds_.setOutput(std::move(services_.audio));
     canvas_ = Node::create("Canvas");
     canvas_->setSize({kCanvasWidth, kCanvasHeight});
     time_ = services_.clock->now();
@@ -159,6 +160,8 @@ void Engine::frame() {
 
     drawList_.build(*canvas_);
     services_.platform->present(drawList_, pictures_);
+
+    sounds_.frame();
 }
 
 bool Engine::isAllowedAddress(const std::string& url) {

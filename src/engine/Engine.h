@@ -13,6 +13,7 @@
 //   7. deferred destruction
 //   8. the store hands the frame's changes to its writer
 //   9. drawing (only when the frame differs from the last one)
+//  10. sounds: the sound switch is read and the audio output topped up
 // A card flight (a tween plus a routine) therefore lands in phase 4, and a
 // check that runs at the drop, in phase 3, sees the board without that card.
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/Sounds.h"
 #include "engine/Tween.h"
 #include "engine/http/HttpClient.h"
 #include "engine/store/KeyValueStore.h"
@@ -50,6 +52,7 @@ struct EngineServices {
     std::unique_ptr<Platform> platform;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<HttpClient> http;  // may be null: requests then fail at once
+    std::unique_ptr<AudioOutput> audio;  // may be null: sounds are then silent
     uint64_t seed = 0;
     bool seeded = false;
 };
@@ -96,6 +99,7 @@ public:
     Platform& platform() { return *services_.platform; }
     KeyValueStore& store() { return *services_.store; }
     HttpClient* http() { return services_.http.get(); }
+    Sounds& sounds() { return sounds_; }
     Random& random() { return random_; }
     Device& device() { return device_; }
     Inspector& inspector() { return inspector_; }
@@ -130,6 +134,7 @@ private:
     Random random_;
     Device device_;
     Inspector inspector_;
+    Sounds sounds_;
     DrawList drawList_;
 
     std::vector<std::string> sceneNames_;

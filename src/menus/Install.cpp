@@ -12,6 +12,7 @@
 #include "menus/MenusInspector.h"
 #include "menus/RulesPanel.h"
 #include "menus/SideMenu.h"
+#include "menus/SoundSwitch.h"
 #include "menus/Splashscreen.h"
 #include "menus/StorePage.h"
 #include "screens/Installers.h"
@@ -149,6 +150,7 @@ void attachSideMenu(engine::Node& canvas) {
 
 void install(screens::ScreenKit& kit) {
     registerMenuIcons(engine::Engine::get().pictures());
+    connectSoundSwitch(engine::Engine::get());
     addHandlers(kit.handlers());
     addComponentTypes(kit.loader());
 

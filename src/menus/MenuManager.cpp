@@ -1,4 +1,5 @@
 #include "menus/MenuManager.h"
+#include "menus/SoundSwitch.h"
 
 #include "engine/Engine.h"
 #include "engine/Layout.h"
@@ -53,7 +54,7 @@ void MenuManager::bind(engine::Node& root, const std::string& file) {
 void MenuManager::start() {
     showRatingPromptIfDue();
     keepPreference(*toggle_not, "AllowNotifications");
-    keepPreference(*toggle_sounds, "AllowSounds");
+    keepPreference(*toggle_sounds, kAllowSoundsKey);
     showStoreNotice();
 }
 

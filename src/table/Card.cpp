@@ -21,7 +21,10 @@ bool nearSame(engine::Vec2 a, engine::Vec2 b) { return std::fabs(a.x - b.x) < 0.
 engine::Node* Card::image() const { return node()->findChild("img_card"); }
 
 void Card::SetFront() {
-    if (auto* img = image()) img->get<engine::Image>()->picture = cardFront;
+    auto* img = image();
+    if (!img || img->get<engine::Image>()->picture == cardFront) return;
+    img->get<engine::Image>()->picture = cardFront;
+    if (GameManager::instance) GameManager::instance->notify(TableEvent::CardTurned);
 }
 
 void Card::SetBack() {
@@ -118,7 +121,10 @@ engine::Routine Card::flight(engine::Vec2 target) {
         if (!card) return;
         n->setWorldPosition(target);
         card->SetBackToParent(card->actualParent);
-        if (GameManager::instance) GameManager::instance->saveGame();
+        if (GameManager::instance) {
+            GameManager::instance->saveGame();
+            GameManager::instance->notify(TableEvent::CardPutDown);
+        }
         },
         engine::Ease::OutQuad);
     co_await engine::seconds(timing::kCardFlight);

@@ -139,6 +139,7 @@ void GameManager::showWinPanel() {
 
     setText(panel_winner, kTimeTextPath, time);
     if (panel_winner) openWinPanel(*panel_winner);
+    notify(TableEvent::GameWon);
 }
 
 }  // namespace table

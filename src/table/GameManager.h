@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/Ui.h"
 #include "engine/store/KeyValueStore.h"
 #include "table/Deck.h"
+#include "table/TableEvent.h"
 
 namespace table {
 
@@ -124,6 +126,9 @@ public:
     // Called when the computer sends a card from the place `from` (world
     // units) to its actualParent.
     std::function<void(Card& c, const engine::Rect& from)> onComputerMove;
+    // Everyone who follows what happens on the table (the sounds, ...).
+    std::vector<std::function<void(TableEvent)>> eventListeners;
+    void notify(TableEvent e) const;
 
     // Turns
     void _skipTurn(bool fromCard);

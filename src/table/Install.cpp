@@ -9,6 +9,7 @@
 #include "table/ArrangeCardsWaste.h"
 #include "table/Card.h"
 #include "table/CardArt.h"
+#include "table/CardSounds.h"
 #include "table/Deck.h"
 #include "table/DropHighlights.h"
 #include "table/GameManager.h"
@@ -18,6 +19,7 @@
 #include "table/TableInspector.h"
 #include "table/TableLegend.h"
 #include "table/TableNames.h"
+#include "table/TableSounds.h"
 #include "table/WinCelebration.h"
 
 namespace table {
@@ -65,6 +67,7 @@ void addComponentTypes(engine::LayoutLoader& loader) {
 
 void install(screens::ScreenKit& kit) {
     registerCardArt(engine::Engine::get().pictures());
+    registerCardSounds(engine::Engine::get().sounds());
     addHandlers(kit.handlers());
     addComponentTypes(kit.loader());
     kit.addLayout("gameScene", kLayoutFile);
@@ -73,6 +76,7 @@ void install(screens::ScreenKit& kit) {
         g->bind(canvas, kLayoutFile);
         if (engine::Node* legend = canvas.findInTree("legend")) g->legend = legend->get<TableLegend>();
         installTableInspector(engine::Engine::get(), *g);
+        canvas.add<TableSounds>();
     });
 }
 

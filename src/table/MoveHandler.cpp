@@ -71,10 +71,11 @@ void GameManager::update() {
 
     engine::Node* selected = input.selected();
     if (selected || cardToMove) {
+        bool justTaken = false;
         if (selected && input.touchCount() == 1) {
             engine::logTrace("Getting the card on touch.");
             if (Card* c = cardOf(selected)) {
-                if (c != cardToMove) grab(*c, input.touch(0));
+                if (c != cardToMove) grab(*c, input.touch(0)), justTaken = true;
                 cardToMove = c;
             }
         }
@@ -90,6 +91,7 @@ void GameManager::update() {
             unlockOwnWaste();
             return;
         }
+        if (justTaken) notify(TableEvent::CardPickedUp);
         engine::Node* source = cardToMove->actualParent;
         if (input.touchCount() >= 1 && contains(cardToMove->node()->tag(), "Card")) {
             eng.tweens().cancelAll(*cardToMove->node(), engine::TweenProperty::LocalPosition);
@@ -138,7 +140,12 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
         }
         Card* K = cardOf(k.get());
         if (k && K != &c && (!K || K->actualParent)) fixSourceTops(*source, pileOfArea(k.get()), K != nullptr);
-        if (placement.destination == source && onRefusedDrop) onRefusedDrop(c, *source, k.get());
+        if (placement.destination == source) {
+            if (onRefusedDrop) onRefusedDrop(c, *source, k.get());
+            // Released over nothing, or back over its own pile: nothing was refused.
+            engine::Node* target = pileOfArea(k.get());
+            if (target && target != source && K != &c) notify(TableEvent::DropRefused);
+        }
     }
     engine::Node* destination = placement.destination;
 
@@ -193,7 +200,13 @@ void GameManager::tapCard(Card& c, engine::Node* source) {
         c.colliders.reset();
     }
     placeCard(c, source);
-    if (!to && onTapGoesNowhere) onTapGoesNowhere(c, *source);
+    if (to) return;
+    if (onTapGoesNowhere) onTapGoesNowhere(c, *source);
+    notify(TableEvent::DropRefused);
+}
+
+void GameManager::notify(TableEvent e) const {
+    for (auto& listener : eventListeners) listener(e);
 }
 
 engine::Routine GameManager::skipTurnLater() {

@@ -284,7 +284,7 @@ void GameManager::_showQuandel(bool show) {
     }
     panel_quandel->setActive(show);
     saveGame();
-    if (show) return;
+    if (show) return notify(TableEvent::FaultCalled);
     makeCardRed(cardToMakeRed);
     _skipTurn(false);
 }

@@ -52,6 +52,7 @@ void GameManager::_skipTurn(bool fromCard) {
     // or killed in that gap must not resume with the old player on turn.
     engine::logTrace("Turn " + std::to_string(turnNo) + ": player " + std::to_string(playerNo));
     saveGame();
+    notify(TableEvent::TurnPassed);
 }
 
 void GameManager::_skipTurnFromCard() { _skipTurn(true); }
