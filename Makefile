@@ -31,9 +31,13 @@ build: deps $(DEBUG)/CMakeCache.txt
 test: build
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The drawing benchmarks open real windows up to 3840 x 2160: on a display of
+# their own where Xvfb is there.
+BENCH_DISPLAY := $(if $(shell command -v xvfb-run),xvfb-run -a -s "-screen 0 3840x2160x24",)
+
 bench: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
-	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $(BENCH_DISPLAY) $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 clean:
 	rm -rf build

@@ -94,6 +94,12 @@ void walk(const Node& n, std::vector<DrawItem>& out, bool clipped, Rect clip) {
 
 }  // namespace
 
+uint64_t drawItemHash(const DrawItem& item) {
+    Hasher h;
+    hashItem(h, item);
+    return h.h;
+}
+
 void DrawList::build(const Node& root) {
     items.clear();
     walk(root, items, false, {});

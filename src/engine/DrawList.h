@@ -46,4 +46,8 @@ struct DrawList {
     void build(const Node& root);
 };
 
+// What an item looks like, as a number: two items with the same hash draw
+// the same pixels (given the same pictures).
+uint64_t drawItemHash(const DrawItem& item);
+
 }  // namespace engine

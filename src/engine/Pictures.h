@@ -30,6 +30,8 @@ public:
         std::filesystem::path file;
         std::string bytes;
         PictureSize pixels;  // file and bytes: decoded size
+        // New at each registration: a picture registered again under the
+        // same id is not mistaken for the one drawn before.
         uint64_t version = 0;
     };
 
@@ -43,10 +45,15 @@ public:
     bool has(const std::string& id) const { return entries_.count(id) > 0; }
     const Entry* find(const std::string& id) const;
     std::size_t size() const { return entries_.size(); }
+    // Changes whenever a picture is added or removed.
+    uint64_t generation() const { return nextVersion_; }
 
 private:
+    void put(const std::string& id, Entry e);
+
     std::map<std::string, Entry> entries_;
     uint64_t nextBytesId_ = 1;
+    uint64_t nextVersion_ = 1;
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SequenceDiff.h"
 #include "engine/sdl/ImageDecode.h"
 #include "engine/sdl/SdlColor.h"
 #include "engine/sdl/SdlPainter.h"
@@ -22,14 +24,67 @@ int alignedOffset(int room, int size, int where) {  // where: 0 start, 1 centre,
     return where == 0 ? 0 : where == 2 ? room - size : (room - size) / 2;
 }
 
+bool sameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+SDL_Rect grown(SDL_Rect r, int d) { return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d}; }
+
+SDL_Rect intersection(SDL_Rect a, SDL_Rect b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect bounds(SDL_Rect a, SDL_Rect b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long long areaOf(const SDL_Rect& r) { return (long long)r.w * r.h; }
+
+// Two regions become one when that paints little more than both; past a
+// handful, one around them all.
+constexpr long long kMergeSlack = 64 * 64;
+constexpr std::size_t kMostRegions = 12;
+
+std::vector<SDL_Rect> mergedRegions(const std::vector<SDL_Rect>& rects, SDL_Rect window) {
+    std::vector<SDL_Rect> out;
+    for (SDL_Rect r : rects) {
+        r = intersection(r, window);
+        if (r.w > 0 && r.h > 0) out.push_back(r);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < out.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < out.size() && !merged; ++j) {
+                SDL_Rect u = bounds(out[i], out[j]);
+                if (areaOf(u) > areaOf(out[i]) + areaOf(out[j]) + kMergeSlack) continue;
+                out[i] = u;
+                out.erase(out.begin() + std::ptrdiff_t(j));
+                merged = true;
+            }
+    }
+    if (out.size() > kMostRegions) {
+        SDL_Rect all = out.front();
+        for (const SDL_Rect& r : out) all = bounds(all, r);
+        out = {all};
+    }
+    return out;
+}
+
 }  // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info{};
+    outputKeeps_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void FrameDrawer::forgetTextures() {
     painted_.clear();
     decoded_.clear();
     texts_.clear();
+    layer_.reset();
+    shown_ = false;
 }
 
 PixelBox FrameDrawer::toPixels(const Rect& r) const {
@@ -52,34 +107,156 @@ void FrameDrawer::draw(const DrawList& frame, const Pictures& pictures) {
     viewport_.windowSize = {float(w), float(h)};
     viewport_.canvasSize = {Engine::kCanvasWidth, Engine::kCanvasHeight};
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipping_ = false;
+    std::vector<uint64_t> keys = keysOf(frame, pictures);
+    std::vector<SDL_Rect> reach;
+    reach.reserve(frame.items.size());
+    for (const DrawItem& item : frame.items) reach.push_back(reachOf(item));
+
+    const bool kept = startTarget(w, h) && sameColor(frame.background, shownBackground_);
+    std::optional<std::vector<SDL_Rect>> regions;
+    if (kept) regions = changedRegions(keys, reach);
+    lastPainted_ = 0;
+    if (!regions) {
+        drawRegion(frame, pictures, reach, nullptr);
+        lastPainted_ = (long long)w * h;
+    } else {
+        for (const SDL_Rect& r : *regions) {
+            drawRegion(frame, pictures, reach, &r);
+            lastPainted_ += areaOf(r);
+        }
+    }
+    finishTarget();
+
+    shown_ = outputKeeps_ || layer_;
+    shownW_ = w, shownH_ = h;
+    shownBackground_ = frame.background;
+    shownKeys_ = std::move(keys);
+    shownReach_ = std::move(reach);
+}
+
+// Whether what the last draw left is still there to build on; an
+// accelerated renderer draws into its layer from here to finishTarget().
+bool FrameDrawer::startTarget(int w, int h) {
+    if (outputKeeps_) return shown_ && shownW_ == w && shownH_ == h;
+    if (!layer_ || layerW_ != w || layerH_ != h) {
+        shown_ = false;
+        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        layerW_ = w, layerH_ = h;
+        if (!layer_) reportOnce("layer", std::string("no drawing layer; every frame is drawn whole: ") + SDL_GetError());
+    }
+    if (layer_ && SDL_SetRenderTarget(renderer_, layer_.get()) != 0) layer_.reset();
+    return layer_ && shown_;
+}
+
+void FrameDrawer::finishTarget() {
+    applyClip(nullptr);
+    if (!layer_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
+}
+
+// The regions where this frame's pixels differ from the last one's, or
+// nothing when drawing it whole is as cheap.
+std::optional<std::vector<SDL_Rect>> FrameDrawer::changedRegions(const std::vector<uint64_t>& keys,
+                                                                 const std::vector<SDL_Rect>& reach) const {
+    SequenceDiff diff = diffSequences(shownKeys_, keys, kMostChangedItems);
+    if (diff.tooLong) return std::nullopt;
+    std::vector<SDL_Rect> rects;
+    for (std::size_t i : diff.removed) rects.push_back(shownReach_[i]);
+    for (std::size_t i : diff.added) rects.push_back(reach[i]);
+    rects = mergedRegions(std::move(rects), SDL_Rect{0, 0, shownW_, shownH_});
+    double area = 0;
+    for (const SDL_Rect& r : rects) area += double(areaOf(r));
+    if (area > kMostPartial * shownW_ * shownH_) return std::nullopt;
+    return rects;
+}
+
+// The background, then every item that reaches into `region` (all, when
+// null) in order, clipped to it.
+void FrameDrawer::drawRegion(const DrawList& frame, const Pictures& pictures, const std::vector<SDL_Rect>& reach,
+                             const SDL_Rect* region) {
+    region_ = region;
+    applyClip(region);
     SDL_Color bg = toSdlColor(frame.background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    if (region)
+        SDL_RenderFillRect(renderer_, region);
+    else
+        SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const DrawItem& item : frame.items) {
-        setClip(item);
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (region && !SDL_HasIntersection(&reach[i], region)) continue;
+        if (!setClip(item)) continue;
         if (item.kind == DrawItem::Kind::Image)
             drawImage(item, pictures);
         else
             drawText(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipping_ = false;
+    region_ = nullptr;
+    applyClip(nullptr);
 }
 
-void FrameDrawer::setClip(const DrawItem& item) {
-    if (item.clipped) {
-        SDL_Rect r = toPixelRect(item.clip);
-        r.w = std::max(0, r.w), r.h = std::max(0, r.h);
-        SDL_RenderSetClipRect(renderer_, &r);
-        clipping_ = true;
-    } else if (clipping_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        clipping_ = false;
+std::vector<uint64_t> FrameDrawer::keysOf(const DrawList& frame, const Pictures& pictures) const {
+    std::vector<uint64_t> keys;
+    keys.reserve(frame.items.size());
+    for (const DrawItem& item : frame.items) {
+        uint64_t key = drawItemHash(item);
+        if (!item.picture.empty()) {
+            const Pictures::Entry* e = pictures.find(item.picture);
+            key ^= (e ? e->version : 0) * 0x9E3779B97F4A7C15ull;
+        }
+        keys.push_back(key);
     }
+    return keys;
+}
+
+// Every pixel the item may touch: its box, with room for a shadow, a glow
+// and the soft edge of shapes; a text's raster where it lands.
+SDL_Rect FrameDrawer::reachOf(const DrawItem& item) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (item.kind == DrawItem::Kind::Text) {
+        TextPlace place = placeText(item);
+        if (place.texture) r = grown(place.dst, 1);
+    } else if (coversCanvas(item)) {
+        r = {0, 0, int(viewport_.windowSize.x), int(viewport_.windowSize.y)};
+    } else {
+        const float s = viewport_.scale();
+        float pad = 2;
+        if (item.lift > 0) pad += (item.lift * 8 + (6 + std::min(item.lift, 1.0f) * 14) / 2) * s;
+        if (glows(item)) pad = std::max(pad, kGlowSpread * 1.8f * s + 2);
+        r = grown(toPixelRect(item.rect), int(std::ceil(pad)));
+    }
+    if (item.clipped) r = intersection(r, toPixelRect(item.clip));
+    return r;
+}
+
+void FrameDrawer::applyClip(const SDL_Rect* r) {
+    if (!r) {
+        if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipping_ = false;
+        return;
+    }
+    if (clipping_ && SDL_RectEquals(r, &applied_)) return;
+    SDL_RenderSetClipRect(renderer_, r);
+    applied_ = *r;
+    clipping_ = true;
+}
+
+// False when nothing of the item can show.
+bool FrameDrawer::setClip(const DrawItem& item) {
+    if (!item.clipped) {
+        applyClip(region_);
+        return true;
+    }
+    SDL_Rect r = toPixelRect(item.clip);
+    if (region_) r = intersection(r, *region_);
+    if (r.w <= 0 || r.h <= 0) return false;
+    applyClip(&r);
+    return true;
 }
 
 void FrameDrawer::drawImage(const DrawItem& item, const Pictures& pictures) {
@@ -164,13 +341,13 @@ void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
     mesh_.draw(renderer_);
 }
 
-void FrameDrawer::drawText(const DrawItem& item) {
-    if (item.text.empty()) return;
+FrameDrawer::TextPlace FrameDrawer::placeText(const DrawItem& item) {
+    if (item.text.empty()) return {};
     SDL_Rect box = toPixelRect(item.rect);
     TextKey key{item.text, FontCache::clampPixelSize(item.fontSize * viewport_.scale()), item.bold,
                 item.wrap ? std::max(1, box.w) : 0, item.align};
     SDL_Texture* t = textTexture(key);
-    if (!t) return;
+    if (!t) return {};
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     // Turned text starts at the box's other end: left-aligned text of a
@@ -179,8 +356,14 @@ void FrameDrawer::drawText(const DrawItem& item) {
     if (item.upsideDown) h = 2 - h, v = 2 - v;
     int x = box.x + alignedOffset(box.w, tw, h);
     int y = box.y + alignedOffset(box.h, th, v);
-    tintTexture(t, item.color);
-    copy(t, SDL_Rect{x, y, tw, th}, item.upsideDown);
+    return {t, SDL_Rect{x, y, tw, th}};
+}
+
+void FrameDrawer::drawText(const DrawItem& item) {
+    TextPlace place = placeText(item);
+    if (!place.texture) return;
+    tintTexture(place.texture, item.color);
+    copy(place.texture, place.dst, item.upsideDown);
 }
 
 TexturePtr FrameDrawer::upload(SDL_Surface* s) {

@@ -3,10 +3,19 @@
 // text are rasterised at the exact pixel size they cover and copied 1:1, so
 // they stay sharp at any window size; those rasters, decoded images and
 // fonts are cached (least recently used go first).
+//
+// What the last frame drew is kept: the software renderer's window surface
+// keeps its pixels between presents, and an accelerated renderer draws into
+// a texture of its own that is copied out. A new frame is compared with the
+// last one item by item, and only the regions of the items that changed
+// (where they were and where they are) are painted again, every item that
+// reaches into them drawn over the background in order, clipped to them.
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Input.h"
@@ -30,10 +39,19 @@ public:
 
     FrameDrawer(SDL_Renderer* renderer, FontCache& fonts);
 
-    // Draws the frame over the renderer's whole output (not presented).
+    // Past this share of the window, changed regions are drawn as one frame.
+    static constexpr double kMostPartial = 0.6;
+    // A frame that differs by more items than this is drawn whole.
+    static constexpr std::size_t kMostChangedItems = 96;
+
+    // Leaves the frame on the renderer's output (not presented).
     void draw(const DrawList& frame, const Pictures& pictures);
+    // The next draw paints everything: the output's pixels were lost.
+    void redrawAll() { shown_ = false; }
     // Textures die with their renderer's device; drop them all.
     void forgetTextures();
+    // How many pixels the last draw painted (for tests and figures).
+    long long lastPaintedPixels() const { return lastPainted_; }
 
 private:
     struct PaintedKey {
@@ -56,12 +74,28 @@ private:
         auto operator<=>(const TextKey&) const = default;
     };
 
+    struct TextPlace {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect dst{};
+    };
+
+    bool startTarget(int w, int h);
+    void finishTarget();
+    std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<uint64_t>& keys,
+                                                        const std::vector<SDL_Rect>& reach) const;
+    void drawRegion(const DrawList& frame, const Pictures& pictures, const std::vector<SDL_Rect>& reach,
+                    const SDL_Rect* region);
+    std::vector<uint64_t> keysOf(const DrawList& frame, const Pictures& pictures) const;
+    SDL_Rect reachOf(const DrawItem& item);
+    TextPlace placeText(const DrawItem& item);
+    void applyClip(const SDL_Rect* r);
+
     void drawImage(const DrawItem& item, const Pictures& pictures);
     void drawShadow(const DrawItem& item, PixelBox box);
     void drawPanel(const DrawItem& item, PixelBox box);
     bool coversCanvas(const DrawItem& item) const;
     void drawText(const DrawItem& item);
-    void setClip(const DrawItem& item);
+    bool setClip(const DrawItem& item);
     void copy(SDL_Texture* t, const SDL_Rect& dst, bool upsideDown);
     static bool glows(const DrawItem& item);
     void drawGlowing(const DrawItem& item, SDL_Texture* t, const SDL_Rect& dst);
@@ -79,6 +113,20 @@ private:
     FontCache& fonts_;
     Viewport viewport_;
     bool clipping_ = false;
+    SDL_Rect applied_{};
+    const SDL_Rect* region_ = nullptr;  // the changed region being drawn; null for all
+
+    // The software renderer's output keeps its pixels; others draw into layer_.
+    bool outputKeeps_ = false;
+    TexturePtr layer_;
+    int layerW_ = 0, layerH_ = 0;
+    bool shown_ = false;
+    int shownW_ = 0, shownH_ = 0;
+    Color shownBackground_;
+    std::vector<uint64_t> shownKeys_;
+    std::vector<SDL_Rect> shownReach_;
+    long long lastPainted_ = 0;
+
     ShapeMesh mesh_;
     LruCache<PaintedKey, TexturePtr> painted_{kPaintedCapacity};
     LruCache<DecodedKey, TexturePtr> decoded_{kDecodedCapacity};

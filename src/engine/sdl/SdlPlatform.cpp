@@ -142,7 +142,7 @@ private:
     bool presented_ = false;
     bool dirty_ = true;  // the window needs a redraw whatever the frame
     uint64_t lastHash_ = 0;
-    std::size_t lastPictureCount_ = 0;
+    uint64_t lastPictures_ = 0;
     bool fullscreen_ = false;
     Resolution headlessDisplay_{kHeadlessDisplay};
     std::string clipboard_;
@@ -291,8 +291,11 @@ void SdlPlatform::feed(const SDL_Event& e, const PointerSpace& space, Input& inp
         case GameEvent::Kind::Move: input.pointerMove(g.finger, g.px); break;
         case GameEvent::Kind::Up: input.pointerUp(g.finger, g.px); break;
         case GameEvent::Kind::Wheel: input.wheel(g.px, g.wheelUnits); break;
-        case GameEvent::Kind::Redraw:
-        case GameEvent::Kind::Resized: dirty_ = true; break;
+        case GameEvent::Kind::Redraw: dirty_ = true; break;
+        case GameEvent::Kind::Resized:
+            if (drawer_) drawer_->redrawAll();
+            dirty_ = true;
+            break;
         case GameEvent::Kind::DeviceLost:
             if (drawer_) drawer_->forgetTextures();
             dirty_ = true;
@@ -324,15 +327,15 @@ Vec2 SdlPlatform::windowSize() const {
 
 void SdlPlatform::remember(const DrawList& frame, const Pictures& pictures) {
     lastHash_ = frame.hash;
-    lastPictureCount_ = pictures.size();
+    lastPictures_ = pictures.generation();
     presented_ = true;
     dirty_ = false;
 }
 
 void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
     // A picture registered under a name the frame already shows changes the
-    // pixels but not the frame's hash; the number of pictures catches that.
-    bool unchanged = presented_ && !dirty_ && frame.hash == lastHash_ && pictures.size() == lastPictureCount_;
+    // pixels but not the frame's hash; the pictures' generation catches that.
+    bool unchanged = presented_ && !dirty_ && frame.hash == lastHash_ && pictures.generation() == lastPictures_;
     if (unchanged || !drawer_) return;
     drawer_->draw(frame, pictures);
     SDL_RenderPresent(renderer_.get());
