@@ -82,7 +82,8 @@ Table rows() {
 
 // Labels of this game's own screens beyond the fixed table above, looked up
 // the same way; none of their keywords is one of the table's.
-constexpr std::array<FrenchText, 7> kOwnLabels = {{
+constexpr std::array<FrenchText, 8> kOwnLabels = {{
+    {"hintButton", "Indice"},
     {"menuSubtitle", "Le duel de patience à deux joueurs"},
     {"noQuandelShort", "Pas de Quandel"},
     {"passAndPlayHint", "deux joueurs, un appareil"},

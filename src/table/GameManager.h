@@ -2,10 +2,12 @@
 // The controller of the card table, reached as GameManager::instance. It is
 // a facade: the deal lives in GameManager.cpp, the per-frame move handler and
 // the placement rules in MoveHandler.cpp, turns in Turns.cpp, the fault check
-// in QuandelCheck.cpp and the end of game in EndOfGame.cpp.
+// in QuandelCheck.cpp, the hint in ShownHint.cpp and the end of game in
+// EndOfGame.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,14 @@
 #include "engine/Ui.h"
 #include "engine/store/KeyValueStore.h"
 #include "table/Deck.h"
+#include "table/Hint.h"
 #include "table/TableEvent.h"
 
 namespace table {
 
 class Card;
 class TableLegend;
+struct Acceptance;
 
 // What the table does when it opens: deal, or restore the solo (slot 1) or
 // duel (slot 0) save, as the store's flags say.
@@ -150,6 +154,13 @@ public:
     // End of game
     void showWinPanel();
 
+    // Hint: the hint button's (and key's) handler shows the hint for the
+    // player on turn; it stays until the next move or turn change.
+    void _showHint();
+    bool hintAllowed() const;
+    const std::optional<Hint>& shownHint() const { return shownHint_; }
+    void forgetHint() { shownHint_.reset(); }
+
     // Piles of a player.
     engine::Node* handOf(int player) const { return player == 1 ? hand1 : hand2; }
     engine::Node* wasteOf(int player) const { return player == 1 ? waste1 : waste2; }
@@ -174,8 +185,14 @@ private:
     bool isTapToMove(const engine::Node* source) const;
     void release(Card& c, engine::Node* source);
     void tapCard(Card& c, engine::Node* source);
+    std::optional<Acceptance> hintedDestination(const Card& c, engine::Node* source) const;
     void fixSourceTops(engine::Node& source, engine::Node* touchedPile, bool touchedCard);
 
+    void forgetHintAfterAMove();
+
+    std::optional<Hint> shownHint_;
+    int32_t hintMoves_ = 0;  // the move count when the hint was shown
+    int32_t hintTurn_ = 0;
     engine::RoutineId pendingTurnChange_ = 0;
     double pausedSeconds_ = 0;      // paused time since the clock started, left out of the game time
     double lastClockFrame_ = -1;

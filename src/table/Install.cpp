@@ -14,6 +14,7 @@
 #include "table/DropHighlights.h"
 #include "table/GameManager.h"
 #include "table/HandDepth.h"
+#include "table/HintDisplay.h"
 #include "table/MoveMarks.h"
 #include "table/RefusalNotice.h"
 #include "table/TableInspector.h"
@@ -35,6 +36,9 @@ void addHandlers(engine::HandlerRegistry& h) {
     h.add("_checkQuandelButton", [](const engine::HandlerArg& a) {
         if (gm()) gm()->_checkQuandelButton(a.asInt(0));
     });
+    h.add("hint", [](const engine::HandlerArg&) {
+        if (gm()) gm()->_showHint();
+    });
     h.add("_showQuandel", [](const engine::HandlerArg& a) {
         if (gm()) gm()->_showQuandel(a.asBool(false));
     });
@@ -52,6 +56,7 @@ void addComponentTypes(engine::LayoutLoader& loader) {
         n.add<HandDepth>(spec.value("pile", std::string()));
     });
     loader.addComponentType("DropHighlights", [](engine::Node& n, const nlohmann::json&) { n.add<DropHighlights>(); });
+    loader.addComponentType("HintDisplay", [](engine::Node& n, const nlohmann::json&) { n.add<HintDisplay>(); });
     loader.addComponentType("MoveMarks", [](engine::Node& n, const nlohmann::json&) { n.add<MoveMarks>(); });
     loader.addComponentType("RefusalNotice", [](engine::Node& n, const nlohmann::json&) { n.add<RefusalNotice>(); });
     loader.addComponentType("WinCelebration", [](engine::Node& n, const nlohmann::json&) { n.add<WinCelebration>(); });

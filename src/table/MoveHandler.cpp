@@ -63,6 +63,7 @@ void GameManager::update() {
     updateGameClock();
     refreshCountLabels();
     refreshTurnPassesLine();
+    forgetHintAfterAMove();
 
     if (cardToMove && input.touchCount() == 0) {
         cardToMove->setLifted(false);
@@ -192,7 +193,8 @@ void GameManager::tapCard(Card& c, engine::Node* source) {
     // While a card flies the board is not yet what it will be: the tapped
     // card goes back as from a drop on nothing.
     std::optional<Acceptance> to;
-    if (!anyCardFlying()) to = tapDestination(*this, c, source);
+    if (!anyCardFlying()) to = hintedDestination(c, source);
+    if (!anyCardFlying() && !to) to = tapDestination(*this, c, source);
     if (to) {
         c.colliders = to->area->handle();
         engine::logTrace("Tap to move onto " + to->pile->name());
@@ -207,6 +209,15 @@ void GameManager::tapCard(Card& c, engine::Node* source) {
 
 void GameManager::notify(TableEvent e) const {
     for (auto& listener : eventListeners) listener(e);
+}
+
+// The card a shown hint lifted goes where the hint glows, when that pile
+// still takes it.
+std::optional<Acceptance> GameManager::hintedDestination(const Card& c, engine::Node* source) const {
+    if (!shownHint_ || shownHint_->card != &c || shownHint_->source != source || !shownHint_->destination) return {};
+    for (const Acceptance& a : pilesAccepting(*this, c, source))
+        if (a.landing == shownHint_->destination && !a.endTurn) return a;
+    return {};
 }
 
 engine::Routine GameManager::skipTurnLater() {

@@ -47,6 +47,14 @@ void collectFlying(const engine::Node& n, json& out) {
     for (auto& ch : n.children()) collectFlying(*ch, out);
 }
 
+// The hint on show: the pile of the card to play, where it goes ("" for
+// none) and the reason number; null while none is shown.
+json hintJson(const std::optional<Hint>& h) {
+    if (!h) return nullptr;
+    auto name = [](const engine::Node* p) { return p ? p->name() : std::string(); };
+    return {{"source", name(h->source)}, {"destination", name(h->destination)}, {"reason", h->reason}};
+}
+
 }  // namespace
 
 engine::Node* tablePileByDriverName(const GameManager& gm, const std::string& name) {
@@ -80,6 +88,7 @@ void dumpTable(const GameManager& gm, json& out) {
     if (gm.canvas) collectFlying(*gm.canvas, flying);
     g["flying"] = std::move(flying);
     g["held"] = gm.cardToMove ? cardJson(*gm.cardToMove) : json(nullptr);
+    g["hint"] = hintJson(gm.shownHint());
     out["game"] = std::move(g);
 }
 

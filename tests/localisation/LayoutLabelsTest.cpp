@@ -28,6 +28,7 @@ const std::set<std::string> kSameInBothLanguages = {
     "txt_tRes1", "txt_tRes2", "txt_tRes3",                  // window sizes
     "txt_reason",                                           // fault reason, set by the table
     "txt_turnPasses", "txt_refusal1", "txt_refusal2",       // set by the table in the device language
+    "txt_hint1", "txt_hint2",                               // set by the hint in the device language
     "txt_winTitle", "txt_moves", "txt_img_recordMoves", "txt_img_recordTime",
     "txt_btn_computerSpeed",                                // set by its setting in the device language
     "txt_appName", "txt_otherApps", "txt_free",             // carousel, set from the feed and by language
