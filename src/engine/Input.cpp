@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Ui.h"
 
@@ -53,20 +54,59 @@ Node* hitBelow(Node& n, Vec2 p) {
     return nullptr;
 }
 
+float distanceOutside(const Rect& r, Vec2 p) {
+    float dx = std::max(0.0f, std::fabs(p.x - r.center.x) - r.size.x / 2);
+    float dy = std::max(0.0f, std::fabs(p.y - r.center.y) - r.size.y / 2);
+    return std::hypot(dx, dy);
+}
+
+// The same walk, also noting the interactable element nearest to p among
+// those whose touch area (the drawing grown to minSide on each axis) holds p
+// and that lie above the element hit.
+struct SlackHit {
+    Vec2 p;
+    float minSide;
+    Selectable* nearest = nullptr;
+    float nearestDistance = 0;
+
+    Node* walk(Node& n) {
+        if (!n.activeSelf()) return nullptr;
+        for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
+            if (Node* h = walk(**it)) return h;
+        bool takesPresses = false;
+        if (auto* img = n.get<Image>()) takesPresses = img->raycastTarget;
+        if (auto* txt = n.get<Text>()) takesPresses = takesPresses || txt->raycastTarget;
+        Rect drawn = n.worldRect();
+        if (takesPresses && drawn.contains(p) && !clippedAway(n, p)) return &n;
+        if (auto* s = n.get<Selectable>(); s && s->interactable) note(*s, drawn);
+        return nullptr;
+    }
+
+    void note(Selectable& s, const Rect& drawn) {
+        Rect area{drawn.center, {std::max(drawn.size.x, minSide), std::max(drawn.size.y, minSide)}};
+        if (!area.contains(p) || clippedAway(*s.node(), p)) return;
+        float d = distanceOutside(drawn, p);
+        if (!nearest || d < nearestDistance) nearest = &s, nearestDistance = d;
+    }
+};
+
 }  // namespace
 
 Node* Input::topHit(Node& root, Vec2 p) { return hitBelow(root, p); }
 
-Selectable* Input::pressTarget(Node& root, Vec2 p) {
-    Node* hit = topHit(root, p);
-    if (!hit) return nullptr;
-    auto* s = hit->getInParents<Selectable>();
-    return (s && s->interactable) ? s : nullptr;
+Selectable* Input::pressTarget(Node& root, Vec2 p, float minSide) {
+    SlackHit slack{p, minSide};
+    Node* hit = minSide > 0 ? slack.walk(root) : topHit(root, p);
+    auto* s = hit ? hit->getInParents<Selectable>() : nullptr;
+    if (s && s->interactable) return s;
+    return slack.nearest;
 }
+
+float Input::minTargetSide(const Viewport& vp) { return kMinTargetPx / vp.scale(); }
 
 void Input::press(Node& root, const Viewport& vp, const Touch& t) {
     Vec2 p = vp.toCanvas(t.position);
-    Selectable* target = pressTarget(root, p);
+    Selectable* target = pressTarget(root, p, minTargetSide(vp));
     pressed_ = target ? target->node()->handle() : Node::Handle{};
     selected_ = pressed_;
     scrolling_.reset();
@@ -79,7 +119,7 @@ void Input::release(Node& root, const Viewport& vp, const Touch& t) {
     pressed_.reset();
     scrolling_.reset();
     if (!pressed || pressed->destroyPending() || !pressed->activeInHierarchy()) return;
-    Selectable* target = pressTarget(root, vp.toCanvas(t.position));
+    Selectable* target = pressTarget(root, vp.toCanvas(t.position), minTargetSide(vp));
     if (!target || target->node() != pressed.get()) return;
     if (auto* b = dynamic_cast<Button*>(target))
         b->click();

@@ -9,7 +9,8 @@
 // presses; if that element (or an ancestor) is an interactable button or
 // toggle it becomes the selected element, otherwise nothing is selected, so a
 // full-screen blocking layer takes every press. A release over the pressed
-// element clicks it.
+// element clicks it. Small elements take presses a little around them too
+// (see kMinTargetPx).
 #include <deque>
 #include <vector>
 
@@ -54,9 +55,19 @@ public:
     bool idle() const { return touches_.empty() && queue_.empty(); }
     void reset();
 
+    // A finger's touch area: every interactable element takes presses at
+    // least this many window pixels wide and tall around its centre, however
+    // small it is drawn (44, the size platforms ask of touch targets, in CSS
+    // pixels in a browser).
+    static constexpr float kMinTargetPx = 44;
+    static float minTargetSide(const Viewport& viewport);  // in canvas units
+
     // The element a press at this canvas point would reach (nullptr if none
-    // or if a non-interactable element lies on top).
-    static Selectable* pressTarget(Node& root, Vec2 canvasPoint);
+    // or if a non-interactable element lies on top). With minSide (canvas
+    // units), a press beside a smaller element still reaches it when nothing
+    // interactable is hit and no element drawn over it is hit either; among
+    // several, the one drawn nearest to the point.
+    static Selectable* pressTarget(Node& root, Vec2 canvasPoint, float minSide = 0);
     static Node* topHit(Node& root, Vec2 canvasPoint);
 
 private:

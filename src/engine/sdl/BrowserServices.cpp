@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -119,6 +121,22 @@ bool browserCopyOrShare(const std::string& text) {
         shareShot(kept->bytes.data(), int(kept->bytes.size()), kept->name.c_str(), text.c_str());
     kept.reset();
     return copied;
+}
+
+namespace {
+EM_JS(void, setPageBackground, (int r, int g, int b), {
+    document.documentElement.style.background = "rgb(" + r + "," + g + "," + b + ")";
+});
+}  // namespace
+
+void browserShowEdgeColor(const Color& c) {
+    static int shown = -1;  // 0xRRGGBB last given to the page
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    int r = byte(c.r), g = byte(c.g), b = byte(c.b);
+    int rgb = (r << 16) | (g << 8) | b;
+    if (rgb == shown) return;
+    shown = rgb;
+    setPageBackground(r, g, b);
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Math.h"
+
 namespace engine {
 
 // window.open in a new tab, without giving that page a handle on ours.
@@ -20,6 +22,10 @@ void browserKeepShot(const std::filesystem::path& png);
 // menus/ScreenShare). Text that follows a kept screenshot within a second is
 // shared with it; otherwise it only goes to the clipboard.
 bool browserCopyOrShare(const std::string& text);
+
+// The page around the canvas (the safe areas by a notch or a home
+// indicator) takes the colour of the game's letterbox bars, dimmed or not.
+void browserShowEdgeColor(const Color& c);
 
 }  // namespace engine
 

@@ -107,6 +107,10 @@ void FrameDrawer::draw(const DrawList& frame, const Pictures& pictures) {
     viewport_.windowSize = {float(w), float(h)};
     viewport_.canvasSize = {Engine::kCanvasWidth, Engine::kCanvasHeight};
 
+    edgeColor_ = {frame.background.r, frame.background.g, frame.background.b, 1};
+    for (const DrawItem& item : frame.items)
+        if (item.kind == DrawItem::Kind::Image && item.picture.empty() && coversCanvas(item)) blendOnto(edgeColor_, item.color);
+
     std::vector<uint64_t> keys = keysOf(frame, pictures);
     std::vector<SDL_Rect> reach;
     reach.reserve(frame.items.size());
@@ -327,6 +331,11 @@ void FrameDrawer::drawShadow(const DrawItem& item, PixelBox box) {
 // A plain backdrop as large as the canvas (the table's felt, a panel's
 // dimming layer) reaches into the letterbox bars too: dimming the canvas
 // alone would leave bright bars beside a modal panel.
+void FrameDrawer::blendOnto(Color& under, const Color& over) {
+    float a = std::clamp(over.a, 0.0f, 1.0f);
+    under = {under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a, under.b + (over.b - under.b) * a, 1};
+}
+
 bool FrameDrawer::coversCanvas(const DrawItem& item) const {
     return !item.clipped && item.picture.empty() && item.cornerRadius <= 0 && item.borderWidth <= 0 &&
            item.rect.size.x >= viewport_.canvasSize.x - 0.5f && item.rect.size.y >= viewport_.canvasSize.y - 0.5f;

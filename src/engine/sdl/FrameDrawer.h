@@ -52,6 +52,10 @@ public:
     void forgetTextures();
     // How many pixels the last draw painted (for tests and figures).
     long long lastPaintedPixels() const { return lastPainted_; }
+    // The opaque colour the last frame shows in its letterbox bars: the
+    // background under every plain backdrop that covers the canvas (the
+    // felt, a popup's dimming layer). A page around the window takes it.
+    Color edgeColor() const { return edgeColor_; }
 
 private:
     struct PaintedKey {
@@ -94,6 +98,7 @@ private:
     void drawShadow(const DrawItem& item, PixelBox box);
     void drawPanel(const DrawItem& item, PixelBox box);
     bool coversCanvas(const DrawItem& item) const;
+    static void blendOnto(Color& under, const Color& over);
     void drawText(const DrawItem& item);
     bool setClip(const DrawItem& item);
     void copy(SDL_Texture* t, const SDL_Rect& dst, bool upsideDown);
@@ -132,6 +137,7 @@ private:
     LruCache<DecodedKey, TexturePtr> decoded_{kDecodedCapacity};
     LruCache<TextKey, TexturePtr> texts_{kTextCapacity};
     std::set<std::string> reported_;
+    Color edgeColor_ = Color::black();
 };
 
 }  // namespace engine

@@ -339,6 +339,9 @@ void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
     if (unchanged || !drawer_) return;
     drawer_->draw(frame, pictures);
     SDL_RenderPresent(renderer_.get());
+#ifdef __EMSCRIPTEN__
+    browserShowEdgeColor(drawer_->edgeColor());
+#endif
     if (!presented_) reportFirstFrame();
     remember(frame, pictures);
 }
