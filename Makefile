@@ -116,7 +116,8 @@ fuzz: deps
 # `make web` installs the web toolchain when missing (scripts/install-web-deps)
 # and builds build-web/index.html with its .js, .wasm and .data; `make
 # web-serve` serves it on 127.0.0.1; `make web-test` plays it by touch in
-# headless Chromium; `make web-measure` prints its sizes and load time.
+# headless Chromium, then as the installed app, offline and across a new
+# build; `make web-measure` prints its sizes and load time.
 WEB_OUT := build-web
 WEB_TREE := build-web-obj
 WEB_PORT ?= 8080
@@ -140,6 +141,7 @@ web-test: web
 	@bash -c '. scripts/web/env.sh; cmake --build $(WEB_TREE) --target fetch_client_checks'
 	node web/test/fetch.js $(WEB_TREE)/fetch-checks
 	node web/test/play.js $(WEB_OUT)
+	node web/test/offline.js $(WEB_OUT)
 
 web-measure: web
 	node web/test/measure.js $(WEB_OUT)

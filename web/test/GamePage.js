@@ -50,9 +50,19 @@ class GamePage {
     await this.firstFrame();
   }
 
+  // The page may load itself again before the game starts (a new build
+  // taking over): its first frame is the one after the last navigation.
   async firstFrame() {
-    await this.page.waitForFunction(() => window.quandelFirstFrameMs || document.querySelector('#loading.failed'),
-                                    { timeout: 60000 });
+    for (let attempt = 0; ; attempt++) {
+      try {
+        await this.page.waitForFunction(() => window.quandelFirstFrameMs || document.querySelector('#loading.failed'),
+                                        { timeout: 60000 });
+        break;
+      } catch (e) {
+        if (attempt >= 3 || !/context was destroyed|navigat/i.test(e.message)) throw e;
+        await this.page.waitForNavigation({ waitUntil: 'load', timeout: 30000 }).catch(() => {});
+      }
+    }
     const failed = await this.page.evaluate(() => document.querySelector('#loading.failed') &&
                                             document.getElementById('loading-text').textContent);
     if (failed) throw new Error(failed);
