@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "opponent/ComputerLevel.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
@@ -90,7 +91,16 @@ void AI::blockComputerSideTops() {
 
 bool AI::reserveEmptyWasteNot() const { return table::holdsCard(*waste2) && table::isEmpty(*reserve2); }
 
+// The fault and win panels and a menu over the table hold the computer.
+bool AI::waitingOnTable() const {
+    return gm()->panelShown(gm()->panel_quandel) || gm()->panelShown(gm()->panel_winner) || gm()->paused();
+}
+
 engine::Routine AI::play() {
+    if (computerLevel(engine::Engine::get().store()) == ComputerLevel::Expert) {
+        co_await playExpert();
+        co_return;
+    }
     for (;;) {
         while (gm()->panelShown(gm()->panel_quandel)) co_await engine::nextFrame();
         while (gm()->panelShown(gm()->panel_winner)) co_await engine::nextFrame();

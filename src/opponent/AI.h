@@ -6,10 +6,12 @@
 // be run alone on any board; every card it moves flies and is followed by a
 // pause, so the person can follow it.
 #include <array>
+#include <functional>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "opponent/ExpertPlanner.h"
 
 namespace table {
 class Card;
@@ -60,8 +62,18 @@ public:
     // check around it.
     engine::Routine runSearchList();
 
+    // Called for every card the computer moves, once it has left `from` and
+    // before it lands on `to` (the moment a person's drop is checked).
+    std::function<void(table::Card& card, engine::Node& from, engine::Node& to)> onMoveStarting;
+    // The expert level's planner from now on (self-play tuning tries others).
+    void useExpertPlanner(const ExpertPlanner& p) { planner_ = p; }
+
 private:
     engine::Routine play();
+    // A turn of the expert level: one card at a time, each chosen by the
+    // planner on what the computer may see of the table.
+    engine::Routine playExpert();
+    bool waitingOnTable() const;
     // Every card the searches move goes this way: face up, under the canvas,
     // flying to `destination`, then the pause.
     engine::Routine moveStep(table::Card* x, engine::Node* destination);
@@ -73,6 +85,7 @@ private:
     bool reserveEmptyWasteNot() const;
     bool ready() const;
 
+    ExpertPlanner planner_;
     bool arraysCopied_ = false;
     engine::RoutineId run_ = 0;
 };

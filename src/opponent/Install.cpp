@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "opponent/AI.h"
+#include "opponent/ComputerLevelLabel.h"
 #include "screens/Installers.h"
 #include "screens/ScreenKit.h"
 #include "table/GameManager.h"
@@ -17,6 +18,7 @@ void install(screens::ScreenKit& kit) {
             return;
         }
         canvas.add<AI>();
+        if (engine::Node* label = canvas.findInTree("txt_computerLevel")) label->add<ComputerLevelLabel>();
         gm->playHook = [] {
             if (AI::instance) AI::instance->_play();
         };

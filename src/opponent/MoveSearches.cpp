@@ -38,8 +38,10 @@ engine::Routine AI::moveStep(Card* x, engine::Node* destination) {
     moved = true;
     while (g->paused()) co_await engine::nextFrame();
     engine::Rect from = x->node()->worldRect();
+    engine::Node* source = x->actualParent;
     x->SetFront();
     x->node()->setParent(g->canvas, true);
+    if (onMoveStarting && source) onMoveStarting(*x, *source, *destination);
     x->actualParent = destination;
     g->lastPos = destination;
     x->MoveCard(destination->worldPosition());

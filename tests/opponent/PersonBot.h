@@ -18,6 +18,9 @@
 
 namespace opponent_soak {
 
+// The moves tried this turn that did not land where meant.
+using Refused = std::set<std::pair<table::Card*, engine::Node*>>;
+
 class PersonBot {
 public:
     struct Move {

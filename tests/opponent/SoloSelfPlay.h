@@ -10,7 +10,9 @@
 // a board seen again at the start of the person's turn repeats for ever), or
 // at the turn cap.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,10 +20,13 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "opponent/AI.h"
+#include "opponent/ComputerLevel.h"
+#include "opponent/ComputerSpeed.h"
 #include "PersonBot.h"
 #include "TableInvariants.h"
 #include "screens/Screens.h"
 #include "table/Card.h"
+#include "table/FaultCheck.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 
@@ -41,13 +46,29 @@ struct GameReport {
     double longestComputerTurn = 0;  // seconds of game time
     double gameSeconds = 0;
     uint64_t frames = 0;
+    int computerMovesChecked = 0;  // computer moves run through the fault check
+    int computerFaults = 0;        // of those, the ones it would call
     std::vector<std::string> violations;
+};
+
+// Who plays each side. Player 1's chooser gives its next move (none: pass)
+// and is told when its turn begins; player 2 is the computer at its level.
+struct Players {
+    std::function<std::optional<PersonBot::Move>(const table::GameManager&, const Refused&)> seat1;
+    std::function<void()> seat1TurnStarts;
+    opponent::ComputerLevel computer = opponent::ComputerLevel::Normal;
+    bool computerFast = false;  // the same moves, fewer frames of pause
+    bool checkComputerMoves = false;
+    std::optional<opponent::ExpertPlanner> expertPlanner;  // for the computer's expert level
 };
 
 class SoloSelfPlay {
 public:
-    SoloSelfPlay(uint64_t seed, int turnCap, double computerTurnCap = 600)
-        : seed_(seed), turnCap_(turnCap), computerTurnCap_(computerTurnCap) {
+    SoloSelfPlay(uint64_t seed, int turnCap, double computerTurnCap = 600) : SoloSelfPlay(seed, turnCap, Players{}, computerTurnCap) {}
+    SoloSelfPlay(uint64_t seed, int turnCap, Players players, double computerTurnCap = 600)
+        : seed_(seed), turnCap_(turnCap), computerTurnCap_(computerTurnCap), players_(std::move(players)) {
+        if (!players_.seat1)
+            players_.seat1 = [this](const table::GameManager& gm, const Refused& refused) { return bot_.choose(gm, refused); };
         report_.seed = seed;
         previousSink_ = engine::setLogSink([](const std::string&) {});
         engine::EngineServices s;
@@ -59,8 +80,21 @@ public:
         screens::addScreens(*eng_, {QUANDEL_ASSET_DIR, {}, {}, {}});
         eng_->store().setInt("isSolo", 1);
         eng_->store().setInt("LoadSolo", 1);
+        opponent::setComputerLevel(eng_->store(), players_.computer);
+        opponent::setComputerFast(eng_->store(), players_.computerFast);
         eng_->loadScene("gameScene");
         for (int i = 0; i < 70; ++i) frame();  // the deal
+        if (players_.expertPlanner && opponent::AI::instance) opponent::AI::instance->useExpertPlanner(*players_.expertPlanner);
+        if (players_.checkComputerMoves && opponent::AI::instance)
+            opponent::AI::instance->onMoveStarting = [this](table::Card& c, engine::Node& from, engine::Node& to) {
+                ++report_.computerMovesChecked;
+                if (auto f = table::faultOfMove(gm(), c, from, to, 2, false)) {
+                    ++report_.computerFaults;
+                    fail("the computer's " + describe(c) + " from " + from.name() + " to " + to.name() + " is fault " +
+                         std::to_string(f->reason));
+                }
+            };
+
     }
     ~SoloSelfPlay() {
         eng_.reset();
@@ -123,7 +157,7 @@ private:
     void personStep() {
         if (turnSeen_ != gm().turnNo) startOfPersonTurn();
         if (report_.cycled) return;
-        auto move = bot_.choose(gm(), refused_);
+        auto move = players_.seat1(gm(), refused_);
         if (!move) {
             tapNamed("passPlayer1");
             settle();
@@ -152,6 +186,7 @@ private:
         settle();
         turnSeen_ = gm().turnNo;
         refused_.clear();
+        if (players_.seat1TurnStarts) players_.seat1TurnStarts();
         if (!seenBoards_.insert(boardKey()).second) report_.cycled = true;
     }
 
@@ -243,6 +278,7 @@ private:
     uint64_t seed_;
     int turnCap_;
     double computerTurnCap_;
+    Players players_;
     std::unique_ptr<engine::Engine> eng_;
     engine::LogSink previousSink_;
     PersonBot bot_;
