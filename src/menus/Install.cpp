@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "menus/ComputerLevelSetting.h"
 #include "menus/ComputerSpeedSetting.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuManager.h"
@@ -81,6 +82,13 @@ void addHandlers(engine::HandlerRegistry& h) {
         else
             engine::logWarning("_toggleComputerSpeed: no computer speed setting on this screen");
     });
+    h.add("_toggleComputerLevel", [](const Arg&) {
+        engine::Node* n = engine::Engine::get().canvas().findInTree("btn_computerLevel");
+        if (auto* setting = n ? n->get<ComputerLevelSetting>() : nullptr)
+            setting->toggle();
+        else
+            engine::logWarning("_toggleComputerLevel: no computer level setting on this screen");
+    });
     // The win panel's buttons leave without confirmation, with or without
     // a side menu on the screen.
     h.add("_replayTheGameWithoutPopUp", [](const Arg&) {
@@ -106,8 +114,11 @@ void addHandlers(engine::HandlerRegistry& h) {
 }
 
 // {"type": "Lift", "lift": 0.8}: the drop shadow of a raised panel;
-// {"type": "ComputerSpeedSetting"} on the computer speed button.
+// {"type": "ComputerSpeedSetting"} on the computer speed button,
+// {"type": "ComputerLevelSetting"} on the computer level button.
 void addComponentTypes(engine::LayoutLoader& loader) {
+    loader.addComponentType("ComputerLevelSetting",
+                            [](engine::Node& n, const nlohmann::json&) { n.add<ComputerLevelSetting>(); });
     loader.addComponentType("ComputerSpeedSetting",
                             [](engine::Node& n, const nlohmann::json&) { n.add<ComputerSpeedSetting>(); });
     loader.addComponentType("Lift", [](engine::Node& n, const nlohmann::json& spec) {

@@ -31,6 +31,8 @@ const std::set<std::string> kSameInBothLanguages = {
     "txt_hint1", "txt_hint2",                               // set by the hint in the device language
     "txt_winTitle", "txt_moves", "txt_img_recordMoves", "txt_img_recordTime",
     "txt_btn_computerSpeed",                                // set by its setting in the device language
+    "txt_btn_computerLevel",                                // set by its setting in the device language
+    "txt_computerLevel",                                    // the computer's level on the table, set each frame
     "txt_appName", "txt_otherApps", "txt_free",             // carousel, set from the feed and by language
     "txt_like", "txt_tweet",                                // social icons
 };

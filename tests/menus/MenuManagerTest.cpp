@@ -149,3 +149,19 @@ TEST_F(MenusFixture, MenuPopupsLieAboveEveryOtherLayoutOfTheScreen) {
     for (std::size_t i = n - 5; i < n; ++i) top.push_back(canvas.child(i)->name());
     EXPECT_EQ(top, (std::vector<std::string>{"panel_help", "newGame", "panel_statistics", "panel_settings", "ratePanel"}));
 }
+
+TEST_F(MenusFixture, TheLevelButtonSwitchesTheComputersStoredLevelAndNamesIt) {
+    open("menuScene");
+    call("_showSettings");
+    seconds(0.2);
+    EXPECT_EQ(text("txt_btn_computerLevel"), "Level: normal");
+    call("_toggleComputerLevel");
+    eng->frame();
+    EXPECT_EQ(store().getInt("ComputerLevel", -1), 1);
+    EXPECT_EQ(text("txt_btn_computerLevel"), "Level: expert");
+    EXPECT_EQ(store().getInt("ComputerFast", 0), 0) << "the speed keeps its own key";
+    call("_toggleComputerLevel");
+    eng->frame();
+    EXPECT_EQ(store().getInt("ComputerLevel", -1), 0);
+    EXPECT_EQ(text("txt_btn_computerLevel"), "Level: normal");
+}
