@@ -6,14 +6,26 @@
 // given as the argument). The pauses are not in it: the pass's single-frame waits are resumed
 // back to back, without the rest of the frame.
 //
+// BM_ExpertDecision: the CPU of one decision of the expert level, over the
+// boards it decided on in seeded games against the normal level (every board
+// of every turn, the expert playing player 1's side); each iteration is one
+// decision on the next board of the set. The counters give the thread CPU
+// time per decision: median, 99th percentile and the worst board of the set.
+//
 // BM_SoloGame: whole solo games on the virtual clock, from the deal to a win
 // (or a cycle), the person played by the self-play bot through the input
 // path, every frame of the engine run; items_per_second is games per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
+#include <vector>
 
+#include "../tests/opponent/ExpertBot.h"
+#include "../tests/opponent/NormalBot.h"
 #include "../tests/opponent/SoloSelfPlay.h"
+#include "opponent/ExpertPlanner.h"
 #include "engine/Engine.h"
 #include "opponent/AI.h"
 #include "table/Card.h"
@@ -91,6 +103,49 @@ void BM_ComputerPass(benchmark::State& state) {
 }
 // After the computer's turn 12 (its reserve still in play) and turn 24.
 BENCHMARK(BM_ComputerPass)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+// Every board the expert decided on in `games` seeded games.
+std::vector<opponent::ExpertBoard> expertBoards(int games) {
+    std::vector<opponent::ExpertBoard> boards;
+    for (int g = 0; g < games; ++g) {
+        opponent_soak::ExpertBot expert;
+        expert.boardsSeen = &boards;
+        opponent_soak::Players p;
+        p.seat1 = [&](const table::GameManager& gm, const opponent_soak::Refused& refused) {
+            return expert.choose(gm, refused);
+        };
+        p.seat1TurnStarts = [&] { expert.startTurn(); };
+        p.computerFast = true;
+        SoloSelfPlay(static_cast<uint64_t>(100 + g), kTurnCap, std::move(p)).play();
+    }
+    return boards;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_ExpertDecision(benchmark::State& state) {
+    static const std::vector<opponent::ExpertBoard> boards = expertBoards(10);
+    std::vector<double> micros;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        opponent::ExpertPlanner planner;
+        const opponent::ExpertBoard& b = boards[i++ % boards.size()];
+        double start = threadSeconds();
+        benchmark::DoNotOptimize(planner.decide(b));
+        micros.push_back((threadSeconds() - start) * 1e6);
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * double(micros.size())))]; };
+    state.counters["boards"] = static_cast<double>(boards.size());
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["worst_us"] = micros.back();
+}
+BENCHMARK(BM_ExpertDecision)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void BM_SoloGame(benchmark::State& state) {
     uint64_t seed = 1;
