@@ -14,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/http/HttpClient.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/match/MatchTransport.h"
+#include "match/MatchSession.h"
 #include "engine/sdl/SdlPaths.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/store/DataDirLock.h"
@@ -126,10 +128,12 @@ int run(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
     constexpr auto kWriterMode = engine::KeyValueStore::WriterMode::BackgroundThread;
     services.http = engine::makeCurlHttpClient();
+    services.match = engine::makeXmppMatchTransport();
 #else  // no threads in the browser: the store writes at the end of each frame
     constexpr auto kWriterMode = engine::KeyValueStore::WriterMode::SameThread;
     services.http = engine::makeFetchHttpClient();
 #endif
+    if (opts.matchServer) match::MatchSession::setServerOverride(*opts.matchServer);
     const fs::path storeFile = dataDir / "quandel.db";
     if (notWritable.empty())
         services.store = std::make_unique<engine::KeyValueStore>(storeFile, kWriterMode);
@@ -146,6 +150,10 @@ int run(int argc, char** argv) {
     }
 
     engine::Engine eng(std::move(services));
+    // The match between devices ends with the engine whose transport it uses.
+    struct EndMatch {
+        ~EndMatch() { match::MatchSession::reset(); }
+    } endMatch;
     eng.setHeadless(opts.headless);
     eng.device().language = engine::systemLanguage(opts.lang, languages, [](const char* v) { return std::getenv(v); });
     eng.device().reachable = !opts.offline;

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/match/MatchServerAddress.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -21,6 +23,7 @@ constexpr std::array kOptionHelp{
     OptionHelp{"    --offline", "play as if without network: no promoted-apps feed"},
     OptionHelp{"    --feed-url URL", "read the promoted apps' list from URL (http, https)"},
     OptionHelp{"    --icon-base-url URL", "fetch the promoted apps' icons from under URL"},
+    OptionHelp{"    --match-server S", "play friends through HOST[:PORT][/DOMAIN] (default play.orvenne.com)"},
     OptionHelp{"    --headless", "run without a window, on a virtual clock"},
     OptionHelp{"    --script FILE", "run driver commands from FILE ('-': standard input)"},
     OptionHelp{"    --seed N", "shuffle with the number N, to replay a deal"},
@@ -122,6 +125,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             if (!isHttpUrl(v)) return error = std::string(a) + ": expected an http(s) address, got '" + std::string(v) + "'", std::nullopt;
             (a == "--feed-url" ? o.feedUrl : o.iconBaseUrl) = std::string(v);
+        } else if (a == "--match-server") {
+            if (!value(v)) return std::nullopt;
+            if (!engine::parseMatchServer(std::string(v)))
+                return error = "--match-server: expected HOST[:PORT][/DOMAIN], got '" + std::string(v) + "'", std::nullopt;
+            o.matchServer = std::string(v);
         } else {
             error = "unknown option '" + std::string(a) + "'";
             return std::nullopt;

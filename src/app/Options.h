@@ -15,6 +15,7 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;
     std::optional<std::string> feedUrl;
     std::optional<std::string> iconBaseUrl;
+    std::optional<std::string> matchServer;  // HOST[:PORT][/DOMAIN] for matches between devices
     bool offline = false;
     bool verbose = false;  // the developer's trace lines on stderr too
     bool version = false;

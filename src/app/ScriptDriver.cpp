@@ -1,5 +1,7 @@
 #include "app/ScriptDriver.h"
 
+#include "match/MatchSession.h"
+
 #include <cfloat>
 #include <charconv>
 #include <chrono>
@@ -59,6 +61,23 @@ void arity(const std::vector<std::string>& w, std::size_t n) {
 }
 
 // Rest of the line after the first `skip` words, for values with spaces.
+// The match between devices as the driver's `match` line shows it.
+nlohmann::json dumpMatch() {
+    match::MatchSession& s = match::MatchSession::current();
+    static const char* phases[] = {"idle", "connecting", "waiting", "playing", "ended"};
+    return {{"match",
+             {{"phase", phases[static_cast<int>(s.phase())]},
+              {"problem", match::problemName(s.problem())},
+              {"seat", match::seatName(s.seat())},
+              {"code", s.code()},
+              {"dealt", s.dealt()},
+              {"peer", s.peerPresent()},
+              {"peerName", s.peerName()},
+              {"sent", s.lastSent()},
+              {"received", s.lastReceived()},
+              {"refused", s.refused()}}}};
+}
+
 std::string restAfter(const std::string& line, std::size_t skip) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < skip; ++i) {
@@ -284,6 +303,21 @@ void ScriptDriver::execute(const std::string& raw) {
     } else if (cmd == "screenshot") {
         arity(w, 1);
         if (!engine_.captureFrame(w[1])) throw ScriptError("screenshot to '" + w[1] + "' failed");
+    } else if (cmd == "type") {
+        // The rest of the line, as typed; \b is a backspace, \n the return key.
+        std::string text = restAfter(line, 1), typed;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'b' || text[i + 1] == 'n')) {
+                typed += text[++i] == 'b' ? '\b' : '\n';
+            } else {
+                typed += text[i];
+            }
+        }
+        engine_.input().typeText(typed);
+        runFrame_();
+    } else if (cmd == "match") {
+        arity(w, 0);
+        std::cout << jsonLine(dumpMatch()) << std::endl;
     } else if (cmd == "quit") {
         arity(w, 0);
         quit_ = true;

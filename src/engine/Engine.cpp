@@ -144,6 +144,7 @@ void Engine::frame() {
     if (!services_.platform->pollEvents(input_)) quit_ = true;
     input_.beginFrame(*canvas_, viewport());
     if (services_.http) services_.http->poll();
+    if (services_.match) services_.match->poll();
 
     runComponents();
 

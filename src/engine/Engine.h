@@ -4,7 +4,7 @@
 //
 // Frame order (Engine::frame):
 //   1. a scene load requested during the last frame is carried out
-//   2. input: platform events, touches and phases, clicks; HTTP callbacks
+//   2. input: platform events, touches and phases, clicks; HTTP callbacks, match messages
 //   3. per-frame hooks: start() of new components, then update()
 //   4. routines whose wait is over are resumed, then tweens advance
 //      (a completed tween's callback runs here)
@@ -37,6 +37,7 @@
 #include "engine/Sounds.h"
 #include "engine/Tween.h"
 #include "engine/http/HttpClient.h"
+#include "engine/match/MatchTransport.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ struct EngineServices {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<HttpClient> http;  // may be null: requests then fail at once
     std::unique_ptr<AudioOutput> audio;  // may be null: sounds are then silent
+    std::unique_ptr<MatchTransport> match;  // may be null: no match between devices
     uint64_t seed = 0;
     bool seeded = false;
 };
@@ -100,6 +102,7 @@ public:
     KeyValueStore& store() { return *services_.store; }
     HttpClient* http() { return services_.http.get(); }
     Sounds& sounds() { return sounds_; }
+    MatchTransport* match() { return services_.match.get(); }
     Random& random() { return random_; }
     Device& device() { return device_; }
     Inspector& inspector() { return inspector_; }

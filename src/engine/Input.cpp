@@ -137,6 +137,8 @@ void Input::drag(Node&, const Viewport& vp, const Touch& t, Vec2 fromPx) {
 }
 
 void Input::beginFrame(Node& root, const Viewport& vp) {
+    frameText_ = std::move(pendingText_);
+    pendingText_.clear();
     // Settle last frame's phases.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),

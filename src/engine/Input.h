@@ -12,6 +12,7 @@
 // element clicks it. Small elements take presses a little around them too
 // (see kMinTargetPx).
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -44,6 +45,10 @@ public:
     void pointerMove(int finger, Vec2 px);
     void pointerUp(int finger, Vec2 px);
     void wheel(Vec2 px, float canvasUnits);
+    // Typed text (UTF-8); "\b" is a backspace, "\n" the return key.
+    void typeText(const std::string& text) { pendingText_ += text; }
+    // What was typed before this frame.
+    const std::string& typedText() const { return frameText_; }
 
     // Applies queued events, delivers clicks and scroll drags.
     void beginFrame(Node& root, const Viewport& viewport);
@@ -86,6 +91,7 @@ private:
     Node::Handle selected_;
     Node::Handle pressed_;
     Node::Handle scrolling_;
+    std::string pendingText_, frameText_;
 };
 
 }  // namespace engine

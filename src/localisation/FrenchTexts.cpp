@@ -82,11 +82,19 @@ Table rows() {
 
 // Labels of this game's own screens beyond the fixed table above, looked up
 // the same way; none of their keywords is one of the table's.
-constexpr std::array<FrenchText, 8> kOwnLabels = {{
+constexpr std::array<FrenchText, 16> kOwnLabels = {{
+    {"continueMatch", "Reprendre la partie"},
+    {"copyCode", "Copier le code"},
     {"hintButton", "Indice"},
+    {"inviteFriend", "Inviter un ami"},
+    {"joinFriendHint", "Ou rejoignez la partie de votre ami :"},
+    {"joinMatch", "Rejoindre"},
     {"menuSubtitle", "Le duel de patience à deux joueurs"},
     {"noQuandelShort", "Pas de Quandel"},
     {"passAndPlayHint", "deux joueurs, un appareil"},
+    {"playFriend", "Jouer avec un ami"},
+    {"playFriendHint", "Chacun sur son appareil"},
+    {"playFriendSub", "deux appareils, par le réseau"},
     {"rulesScrollHint", "Faites glisser pour lire la suite"},
     {"shortestWin", "Victoire la plus rapide"},
     {"soloModeHint", "contre l'ordinateur"},

@@ -18,6 +18,7 @@ namespace savegame::keys {
 
 inline constexpr int kSoloSlot = 1;
 inline constexpr int kDuelSlot = 0;
+inline constexpr int kMatchSlot = 2;  // a match against another device
 
 // Slot key texts (each followed by the slot digit).
 inline constexpr const char* kNoQuandel1 = "noQuandel1";

@@ -75,9 +75,12 @@ void SaveLoad::SaveGame() {
     }
     auto& store = engine::Engine::get().store();
     engine::logTrace("Save");
-    store.setInt(keys::kFewestMovesTempSaved, table::readCount(store, kMoveCounter, table::kMostMoves));
-    const int slot = gm->isSolo ? keys::kSoloSlot : keys::kDuelSlot;
-    countPlayTime(store, slot);
+    const int slot = gm->remote ? keys::kMatchSlot : gm->isSolo ? keys::kSoloSlot : keys::kDuelSlot;
+    // A match between two devices leaves the counters of the local games alone.
+    if (slot != keys::kMatchSlot) {
+        store.setInt(keys::kFewestMovesTempSaved, table::readCount(store, kMoveCounter, table::kMostMoves));
+        countPlayTime(store, slot);
+    }
     snapshotTable(*gm, scratch_);
     writeRecord(store, slot, scratch_);
     // A save after the game has been won must not make it resumable again.
@@ -103,13 +106,14 @@ void SaveLoad::LoadGame(int solo) {
         engine::logTrace("Load skipped: the card table is not open");
         return;
     }
-    if (solo != keys::kSoloSlot && solo != keys::kDuelSlot) {
+    if (solo != keys::kSoloSlot && solo != keys::kDuelSlot && solo != keys::kMatchSlot) {
         engine::logTrace("Load skipped: there is no save slot " + std::to_string(solo));
         return;
     }
     const int slot = solo;
     auto& store = engine::Engine::get().store();
-    store.setInt(kMoveCounter, table::readCount(store, keys::kFewestMovesTempSaved, table::kMostMoves));
+    if (slot != keys::kMatchSlot)
+        store.setInt(kMoveCounter, table::readCount(store, keys::kFewestMovesTempSaved, table::kMostMoves));
     engine::logTrace("Load " + std::to_string(slot));
     if (auto damage = findDamage(store, slot)) {
         dealInstead(*gm, slot, *damage);

@@ -11,3 +11,4 @@ namespace savegame { void install(screens::ScreenKit& kit); }
 namespace menus { void install(screens::ScreenKit& kit); }
 namespace localisation { void install(screens::ScreenKit& kit); }
 namespace promotion { void install(screens::ScreenKit& kit); }
+namespace match { void install(screens::ScreenKit& kit); }

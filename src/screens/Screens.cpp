@@ -23,6 +23,8 @@ void addScreens(engine::Engine& eng, const ScreenConfig& config) {
     menus::install(*kit);
     localisation::install(*kit);
     promotion::install(*kit);
+    // Last: the match's panel and banner lie over every other screen object.
+    match::install(*kit);
 
     for (const char* scene : {"splashScene", "menuScene", "gameScene"})
         eng.addScene(scene, [scene](engine::Node& canvas) { ScreenKit::get().build(scene, canvas); });

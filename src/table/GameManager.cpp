@@ -77,7 +77,7 @@ void GameManager::bind(engine::Node& root, const std::string& file) {
 }
 
 void GameManager::start() {
-    if (engine::Engine::get().store().getInt("isSolo", 0) == 1) isSolo = true;
+    if (!remote && engine::Engine::get().store().getInt("isSolo", 0) == 1) isSolo = true;
     if (auto* reason = panel_quandel->findInTree("txt_reason")->get<engine::Text>())
         reason->text = faultPanelFirstText(engine::Engine::get().device().isFrench());
     _resetGame();
@@ -93,6 +93,19 @@ TableStart chooseSetUp(const engine::KeyValueStore& store) {
 void GameManager::_resetGame() {
     auto& eng = engine::Engine::get();
     auto& store = eng.store();
+    if (remote) {
+        // A match keeps its own save slot; the solo and duel keys stay as they are.
+        theTimeTheGameStarted = static_cast<float>(eng.time());
+        pausedSeconds_ = 0;
+        if (store.getInt("hasSaveNew2", 0) == 1 && loadHook) {
+            loadHook(2);
+        } else {
+            newGame();
+            playerNo = firstPlayer;
+        }
+        showCallButtons();
+        return;
+    }
     store.setInt("LastTimeWhenSaved1", 0);
     store.setInt("LastTimeWhenSaved0", 0);
     TableStart setUp = chooseSetUp(store);
@@ -113,7 +126,9 @@ void GameManager::_resetGame() {
 void GameManager::showCallButtons() {
     for (engine::Button* b : {quandelPlayer1, quandelPlayer2})
         if (b && b->node()->parent()) b->node()->parent()->setActive(!isSolo);
-    if (skipBtnP2) skipBtnP2->setActive(!isSolo);
+    if (skipBtnP2) skipBtnP2->setActive(!isSolo && !remote);
+    // The other device's call button is on its own screen.
+    if (remote && quandelPlayer2->node()->parent()) quandelPlayer2->node()->parent()->setActive(false);
 }
 
 void GameManager::newGame() {
@@ -127,7 +142,9 @@ void GameManager::newGame() {
     pausedSeconds_ = 0;
     deckPlayer1->Init(1);
     deckPlayer2->Init(2);
+    if (dealSeeds) eng.random().seed((*dealSeeds)[0]);
     deckPlayer1->Shuffle();
+    if (dealSeeds) eng.random().seed((*dealSeeds)[1]);
     deckPlayer2->Shuffle();
     deals_ = {node()->startRoutine(distributeCards(1)), node()->startRoutine(distributeCards(2))};
     playerNo = 1;

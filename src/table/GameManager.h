@@ -27,6 +27,26 @@ class Card;
 class TableLegend;
 struct Acceptance;
 
+// A match against another device: what the table asks of it and tells it.
+// The other player is always player 2 (the top of the screen) and plays only
+// through the match; this device's person is player 1.
+class RemotePlay {
+public:
+    virtual ~RemotePlay() = default;
+    // A card was placed (by the person or from the match): card, source, landing pile.
+    virtual void placed(Card& c, engine::Node& source, engine::Node& destination) = 0;
+    // Whether the table itself ends the turn after a hand card laid on the
+    // own waste (not for the other player's: its device says when).
+    virtual bool endsTurnHere() const = 0;
+    // The turn ended after such a card.
+    virtual void turnEndedByCard() = 0;
+    // The person's buttons: pass, a fault call (the button's argument) and
+    // closing the fault panel go through the match.
+    virtual void passPressed() = 0;
+    virtual void callPressed(int btn) = 0;
+    virtual void panelClosePressed() = 0;
+};
+
 // What the table does when it opens: deal, or restore the solo (slot 1) or
 // duel (slot 0) save, as the store's flags say.
 enum class TableStart { NewDeal, RestoreSolo, RestoreDuel };
@@ -96,6 +116,12 @@ public:
     std::function<void()> playHook;          // starts the computer's turn
     std::function<void()> blockInput;        // shows the blocking layer
     std::function<bool()> pausedHook;        // true while a menu, question or the rules lie over the table
+
+    // Set before the table starts when it plays a match against another device.
+    RemotePlay* remote = nullptr;
+    std::optional<std::array<uint64_t, 2>> dealSeeds;  // each deck's shuffle, when the deal must be repeatable
+    int32_t firstPlayer = 1;
+    void cancelPendingTurnChange();
 
     // While paused the computer waits and the game clock stands still.
     bool paused() const { return pausedHook && pausedHook(); }

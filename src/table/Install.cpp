@@ -31,15 +31,18 @@ GameManager* gm() { return GameManager::instance; }
 
 void addHandlers(engine::HandlerRegistry& h) {
     h.add("_skipTurn", [](const engine::HandlerArg& a) {
+        if (gm() && gm()->remote && !a.asBool(false)) return gm()->remote->passPressed();
         if (gm()) gm()->_skipTurn(a.asBool(false));
     });
     h.add("_checkQuandelButton", [](const engine::HandlerArg& a) {
+        if (gm() && gm()->remote) return gm()->remote->callPressed(a.asInt(0));
         if (gm()) gm()->_checkQuandelButton(a.asInt(0));
     });
     h.add("hint", [](const engine::HandlerArg&) {
         if (gm()) gm()->_showHint();
     });
     h.add("_showQuandel", [](const engine::HandlerArg& a) {
+        if (gm() && gm()->remote && !a.asBool(false)) return gm()->remote->panelClosePressed();
         if (gm()) gm()->_showQuandel(a.asBool(false));
     });
     // Leaving the win panel; the side menu installs the full handlers.

@@ -26,7 +26,7 @@ void GameManager::setTop(engine::Node* pile, bool interactable) {
 }
 
 void GameManager::unlockOwnWaste() {
-    int p = (!isSolo && playerNo == 2) ? 2 : (playerNo == 1 ? 1 : 0);
+    int p = (!isSolo && !remote && playerNo == 2) ? 2 : (playerNo == 1 ? 1 : 0);
     if (p == 0) return;
     if (holdsCard(*wasteOf(p)) && isEmpty(*reserveOf(p))) setTop(wasteOf(p), true);
 }
@@ -70,6 +70,11 @@ void GameManager::update() {
         cardToMove = nullptr;
     }
 
+    // On the other device's turn nothing here is moved by a person.
+    if (remote && playerNo != 1) {
+        returnHeldCard();
+        return;
+    }
     engine::Node* selected = input.selected();
     if (selected || cardToMove) {
         bool justTaken = false;
@@ -151,7 +156,8 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
     engine::Node* destination = placement.destination;
 
     lastPos = destination;
-    if (destination != source) (playerNo == 1 ? quandelPlayer2 : quandelPlayer1)->interactable = true;
+    if (destination != source && !(remote && playerNo == 1))
+        (playerNo == 1 ? quandelPlayer2 : quandelPlayer1)->interactable = true;
 
     destination = landingPile(*this, c, destination);
 
@@ -166,10 +172,16 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
         cardToMoveDuo = &c;
     }
     showWinPanel();
-    if (placement.endTurn) {
+    if (placement.endTurn && (!remote || remote->endsTurnHere())) {
         if (pendingTurnChange_) node()->stopRoutine(pendingTurnChange_);
         pendingTurnChange_ = node()->startRoutine(skipTurnLater());
     }
+    if (remote && source && destination) remote->placed(c, *source, *destination);
+}
+
+void GameManager::cancelPendingTurnChange() {
+    if (pendingTurnChange_) node()->stopRoutine(pendingTurnChange_);
+    pendingTurnChange_ = 0;
 }
 
 void GameManager::noteDragDistance(const engine::Touch& t) {
@@ -224,6 +236,7 @@ engine::Routine GameManager::skipTurnLater() {
     co_await engine::seconds(timing::kTurnChangeDelay);
     pendingTurnChange_ = 0;
     _skipTurnFromCard();
+    if (remote) remote->turnEndedByCard();
 }
 
 }  // namespace table

@@ -76,9 +76,9 @@ void GameManager::_blockCards() {
             slide(yourTurn2, 150);
         }
         passPlayer2->interactable = false;
-        quandelPlayer2->interactable = lastPos != nullptr;
+        quandelPlayer2->interactable = lastPos != nullptr && !remote;
     } else {
-        if (!isSolo) {
+        if (!isSolo && !remote) {
             setTop(hand2, true);
             if (isEmpty(*reserve2)) setTop(waste2, true);
             setTop(reserve2, true);
@@ -92,7 +92,7 @@ void GameManager::_blockCards() {
             slide(yourTurn1, -150);
             slide(yourTurn2, 0);
         }
-        passPlayer2->interactable = !isSolo;
+        passPlayer2->interactable = !isSolo && !remote;
         quandelPlayer2->interactable = false;
     }
     if (legend) legend->showTurn(playerNo);
@@ -110,7 +110,7 @@ void GameManager::_resetHandWhenEmpty(int player) {
         c->node()->setPosition({0, 0});
         turned = true;
     }
-    setTop(hand, true);
+    setTop(hand, !(remote && player == 2));
     if (!turned) return;
     // No card flies here, so no landing saves the turned-over piles; a
     // resumed game would otherwise show the waste the other player could

@@ -284,6 +284,9 @@ bool SdlPlatform::pollEvents(Input& input) {
 }
 
 void SdlPlatform::feed(const SDL_Event& e, const PointerSpace& space, Input& input, bool& keepRunning) {
+    if (e.type == SDL_TEXTINPUT) input.typeText(e.text.text);
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) input.typeText("\b");
+    if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) input.typeText("\n");
     GameEvent g = translateEvent(e, space);
     switch (g.kind) {
         case GameEvent::Kind::Quit: keepRunning = false; break;

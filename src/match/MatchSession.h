@@ -1,0 +1,134 @@
+#pragma once
+// One match between two devices, as the network sees it: the room its join
+// code names, the seat of this device, the messages sent (kept, so a gap on
+// the other side can be filled) and the sequence of those received. It
+// connects, reconnects with backoff after a drop, keeps the room locked to
+// the two players, and hands the game the other player's actions one at a
+// time, in order, each one checked. It outlives the screens; its state is in
+// the store, so a restarted program resumes it.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/match/MatchTransport.h"
+#include "match/MatchMessage.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace match {
+
+enum class Phase {
+    Idle,        // no match
+    Connecting,  // reaching the server (again)
+    Waiting,     // in the room, the other player is not
+    Playing,     // both in the room
+    Ended,       // over: see problem()
+};
+
+enum class Problem { None, Unreachable, NoSuchCode, Full, Lost, Diverged, OpponentLeft };
+
+class MatchSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The session of the running program, on the engine's transport.
+    static MatchSession& current();
+    // Forgets the current session (tests, and a program that ends).
+    static void reset();
+
+    MatchSession(engine::MatchTransport* transport, engine::KeyValueStore& store);
+
+    // The server of the setting: --match-server, else the stored MatchServer,
+    // else the default; a value that does not parse falls back (logged).
+    static engine::MatchServerAddress serverAddress();
+    static void setServerOverride(const std::string& text);
+
+    // The menu asks the next card table to play this match.
+    void openTable() { tableWanted_ = true; }
+    bool takeTableWanted() { return std::exchange(tableWanted_, false); }
+
+    // A new match: as its host (a new code) or as the guest of `code`.
+    void host(const engine::MatchServerAddress& server, const std::string& name);
+    void join(const engine::MatchServerAddress& server, const std::string& code, const std::string& name);
+    // The match the store holds, if any (after a restart).
+    bool resume(const engine::MatchServerAddress& server);
+    // Sends a leave, forgets the match and its keys.
+    void leave();
+
+    // Once per frame: the transport's events, reconnection, replays.
+    void update();
+
+    // Sends an action of this device (its sequence number is set here).
+    void send(MatchMessage m);
+    // The other player's next action, in order; taking it marks it received.
+    std::optional<MatchMessage> takeAction();
+    // Ends the match because the two tables differ.
+    void endDiverged(const std::string& why);
+
+    Phase phase() const { return phase_; }
+    Problem problem() const { return problem_; }
+    Seat seat() const { return seat_; }
+    const std::string& code() const { return code_; }
+    bool dealt() const { return seed_.has_value(); }
+    int64_t seed() const { return seed_.value_or(0); }
+    const std::string& peerName() const { return peerName_; }
+    bool peerPresent() const { return peerPresent_; }
+    // Whole seconds the other player has been away (0 while present).
+    double secondsWithoutPeer() const;
+    int64_t lastSent() const { return sentSeq_; }
+    int64_t lastReceived() const { return received_; }
+    // The last sequence number of the other player's that was taken.
+    int64_t lastTakenFromPeer() const { return received_; }
+    // Messages refused so far (each one was logged).
+    int refused() const { return refused_; }
+
+private:
+    void start(const engine::MatchServerAddress& server, bool asHost, const std::string& code, const std::string& name);
+    void connectNow();
+    void scheduleReconnect();
+    void onEvent(const engine::MatchEvent& e);
+    void onJoined(bool created);
+    void onJoinRefused(const engine::MatchEvent& e);
+    void onPeerJoined(const engine::MatchEvent& e);
+    void onPeerLeft(const engine::MatchEvent& e);
+    void onMessage(const engine::MatchEvent& e);
+    void onHello(const MatchMessage& m);
+    void onSequenced(const MatchMessage& m, const std::string& body);
+    void refuse(const std::string& why);
+    void sendHello();
+    void replayAfter(int64_t received);
+    void dealIfDue();
+    void end(Problem p);
+    void save();
+    void loadSent();
+
+    engine::MatchTransport* transport_;
+    engine::KeyValueStore& store_;
+    engine::MatchServerAddress server_;
+    Phase phase_ = Phase::Idle;
+    Problem problem_ = Problem::None;
+    Seat seat_ = Seat::Host;
+    std::string code_, name_, peerName_, matchId_;
+    std::optional<int64_t> seed_;
+    bool everJoined_ = false;
+    bool peerPresent_ = false;
+    Clock::time_point peerGoneSince_{};
+    std::vector<std::string> sent_;  // bodies by sequence number - 1
+    int64_t sentSeq_ = 0;
+    int64_t received_ = 0;           // taken by the game
+    std::deque<MatchMessage> inbox_; // checked, in order, not yet taken
+    int attempts_ = 0;
+    std::optional<Clock::time_point> reconnectAt_;
+    int refused_ = 0;
+    bool tableWanted_ = false;
+};
+
+const char* problemName(Problem p);
+
+}  // namespace match
