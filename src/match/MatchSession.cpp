@@ -241,8 +241,10 @@ void MatchSession::onJoined(bool created) {
     engine::logTrace(std::string("Match: in room ") + code_ + (created ? " (made)" : ""));
     everJoined_ = true;
     attempts_ = 0;
+    deliveredThrough_ = 0;
     if (problem_ == Problem::Unreachable) problem_ = Problem::None;
     phase_ = peerPresent_ ? Phase::Playing : Phase::Waiting;
+    if (peerPresent_ && !peerAddress_.empty()) lockRoom(peerAddress_);
     sendHello();
 }
 
@@ -264,13 +266,21 @@ void MatchSession::onPeerJoined(const engine::MatchEvent& e) {
         return;
     }
     peerPresent_ = true;
+    deliveredThrough_ = 0;
+    peerAddress_ = e.realAddress;
     peerGoneSince_ = {};
+    // Found in the room while entering it: our hello follows the entry.
+    if (transport_->state() != engine::MatchLinkState::InRoom) return;
     phase_ = Phase::Playing;
-    // Two players: nobody else may enter. The other is made an owner too, so
-    // whichever of the two stays can open the room for the other's return.
-    if (!e.realAddress.empty()) transport_->makeOwner(e.realAddress);
-    transport_->setRules({.membersOnly = true});
+    lockRoom(e.realAddress);
     sendHello();
+}
+
+// Two players: nobody else may enter. The other is made an owner too, so
+// whichever of the two stays can open the room for the other's return.
+void MatchSession::lockRoom(const std::string& peerAddress) {
+    if (!peerAddress.empty()) transport_->makeOwner(peerAddress);
+    transport_->setRules({.membersOnly = true});
 }
 
 void MatchSession::onPeerLeft(const engine::MatchEvent& e) {
@@ -317,9 +327,13 @@ void MatchSession::onHello(const MatchMessage& m) {
     save();
 }
 
+// What the other has not received is sent again, once per arrival of the
+// other: what was sent since it arrived is on its way already.
 void MatchSession::replayAfter(int64_t received) {
-    for (int64_t s = received + 1; s <= sentSeq_; ++s) transport_->send(sent_[static_cast<std::size_t>(s - 1)]);
-    if (sentSeq_ > received) engine::logTrace("Match: sent again " + std::to_string(sentSeq_ - received) + " messages");
+    const int64_t from = std::max(received, deliveredThrough_) + 1;
+    for (int64_t s = from; s <= sentSeq_; ++s) transport_->send(sent_[static_cast<std::size_t>(s - 1)]);
+    if (sentSeq_ >= from) engine::logTrace("Match: sent again " + std::to_string(sentSeq_ - from + 1) + " messages");
+    deliveredThrough_ = std::max(deliveredThrough_, sentSeq_);
 }
 
 void MatchSession::dealIfDue() {
@@ -373,6 +387,7 @@ void MatchSession::send(MatchMessage m) {
         sent_.push_back(write(m));
         save();
         if (transport_) transport_->send(sent_.back());
+        if (peerPresent_ && transport_ && transport_->state() == engine::MatchLinkState::InRoom) deliveredThrough_ = m.seq;
         return;
     }
     if (transport_) transport_->send(write(m));

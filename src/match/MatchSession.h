@@ -99,6 +99,7 @@ private:
     void onPeerLeft(const engine::MatchEvent& e);
     void onMessage(const engine::MatchEvent& e);
     void onHello(const MatchMessage& m);
+    void lockRoom(const std::string& peerAddress);
     void onSequenced(const MatchMessage& m, const std::string& body);
     void refuse(const std::string& why);
     void sendHello();
@@ -118,9 +119,11 @@ private:
     std::optional<int64_t> seed_;
     bool everJoined_ = false;
     bool peerPresent_ = false;
+    std::string peerAddress_;
     Clock::time_point peerGoneSince_{};
     std::vector<std::string> sent_;  // bodies by sequence number - 1
     int64_t sentSeq_ = 0;
+    int64_t deliveredThrough_ = 0;   // sent while the other was in the room, since it came
     int64_t received_ = 0;           // taken by the game
     std::deque<MatchMessage> inbox_; // checked, in order, not yet taken
     int attempts_ = 0;

@@ -48,8 +48,9 @@ bool heldCardLeftOwnPiles(const GameManager& gm) {
 
 int winnerNow(const GameManager& gm) {
     if (ownPilesEmpty(gm, 1) && heldCardLeftOwnPiles(gm)) return 1;
-    // The computer moves no held card: its emptied piles are enough.
-    if (ownPilesEmpty(gm, 2) && (gm.isSolo || heldCardLeftOwnPiles(gm))) return 2;
+    // The computer, and the other device of a match, move no held card here:
+    // their emptied piles are enough.
+    if (ownPilesEmpty(gm, 2) && (gm.isSolo || gm.remote || heldCardLeftOwnPiles(gm))) return 2;
     return 0;
 }
 
@@ -131,11 +132,18 @@ void GameManager::showWinPanel() {
 
     // The game's own playing time is the clock the panel shows, which runs
     // across restores of this game alone; the statistics read it here.
-    store.setInt("TimePlayedTemp", timeSpentIngame);
-    RecordsBeaten records = recordsBeatenBy(store, isSolo, winner);
-    showGameSummary(*this, store.getInt("FewestMovesTemp", 0), records);
-    countFinishedGame(store, isSolo, winner);
-    store.setInt(isSolo ? "hasSaveNew1" : "hasSaveNew0", 0);
+    if (remote) {
+        // A match between two devices counts in none of the local games'
+        // statistics and leaves their saves alone: only its own slot closes.
+        showGameSummary(*this, store.getInt("FewestMovesTemp", 0), {});
+        store.setInt("hasSaveNew2", 0);
+    } else {
+        store.setInt("TimePlayedTemp", timeSpentIngame);
+        RecordsBeaten records = recordsBeatenBy(store, isSolo, winner);
+        showGameSummary(*this, store.getInt("FewestMovesTemp", 0), records);
+        countFinishedGame(store, isSolo, winner);
+        store.setInt(isSolo ? "hasSaveNew1" : "hasSaveNew0", 0);
+    }
 
     setText(panel_winner, kTimeTextPath, time);
     if (panel_winner) openWinPanel(*panel_winner);

@@ -233,3 +233,74 @@ def expect_same_table(host, guest):
     expect(own(h) == mirrored(g), "the guest's table is the host's turned round")
     expect((h["playerNo"] == 1) == (g["playerNo"] == 2), (h["playerNo"], g["playerNo"]))
     return h, g
+
+
+PLAYER_PILES = {"hand1": "H1", "waste1": "W1", "reserve1": "R1", "hand2": "H2", "waste2": "W2", "reserve2": "R2"}
+
+
+def turned_position(piles, aces, extra):
+    """The same table as the other device holds it (see mirrored())."""
+    swap = {"hand1": "hand2", "waste1": "waste2", "reserve1": "reserve2"}
+    swap.update({b: a for a, b in swap.items()})
+
+    def owners(cards):
+        return [(v, s, 3 - o) for v, s, o in cards]
+    return ({swap[n]: owners(c) for n, c in piles.items()},
+            [owners(aces[i ^ 1]) for i in range(8)],
+            [owners(extra[7 - i]) for i in range(8)])
+
+
+def match_record(piles, aces, extra, player_no, seconds=60):
+    """The `set` lines of a match's saved table (its own slot, 2)."""
+    slot = 2
+    lines = []
+
+    def put(key, value, kind="int"):
+        lines.append(f"set {key}{slot} {kind} {value}")
+
+    def card(prefix, where, c):
+        value, suit, owner = c
+        for field, v in (("cardValue", value), ("cardSuit", suit), ("cardRank", value),
+                         ("playerNo", owner), ("Collide", 1), ("Interactable", 1)):
+            put(f"{prefix}{field}{where}", v)
+
+    for name, prefix in PLAYER_PILES.items():
+        put(name, len(piles[name]) + 1)
+        for i, c in enumerate(piles[name], start=1):
+            card(prefix, i, c)
+    for kind, prefix, middle in (("slotsAces", "A", aces), ("slotsExtra", "E", extra)):
+        for index, cards_here in enumerate(middle):
+            put(f"{kind}{index}", len(cards_here))
+            for i, c in enumerate(cards_here):
+                card(prefix, f"{index}{i}", c)
+    one = player_no == 1
+    for key, value in (("noQuandel1", 0), ("noQuandel2", 0), ("isSolo", 0), ("panel_quandel", 0),
+                       ("playerNo", player_no), ("turnNo", 9), ("passPlayer1", int(one)), ("passPlayer2", int(not one)),
+                       ("quandelPlayer1", 0), ("quandelPlayer2", 0), ("canSayQuandel1", 1),
+                       ("canSayQuandel2", 1), ("LastTimeWhenSaved", 0), ("hasSaveNew", 1)):
+        put(key, value)
+    put("timeSpentIngame", float(seconds), "float")
+    return lines
+
+
+def lay_out(host, guest, position):
+    """Both devices stop, their match's table is set to `position` (as the
+    host sees it, the host on turn), and both continue the match."""
+    piles, aces, extra = position
+    for p in (host, guest):
+        p.close()
+    for p, lines in ((host, match_record(piles, aces, extra, 1)),
+                     (guest, match_record(*turned_position(piles, aces, extra), 2))):
+        p.start()
+        for line in lines:
+            p.send(line)
+        p.resume()
+    both_back(host, guest)
+
+
+def both_back(host, guest, timeout=40):
+    def back():
+        return all(p.match()["peer"] and p.match()["phase"] == "playing" for p in (host, guest))
+    host.until("both players back in the match", back, timeout=timeout, others=(guest,))
+    for p in (host, guest):
+        p.send("wait 0.5")

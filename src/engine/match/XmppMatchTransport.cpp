@@ -139,6 +139,7 @@ void XmppMatchTransport::release() {
     state_ = MatchLinkState::Offline;
     joining_ = false;
     configuringNewRoom_ = false;
+    occupants_.clear();
 }
 
 std::string XmppMatchTransport::newId() { return "q" + std::to_string(nextId_++); }
@@ -183,6 +184,7 @@ void XmppMatchTransport::onConnection(xmpp_conn_event_t status, int error, xmpp_
     bool wasUp = state_ != MatchLinkState::Offline;
     state_ = MatchLinkState::Offline;
     joining_ = false;
+    occupants_.clear();
     if (wasUp) push(event(MatchEventKind::Disconnected, disconnectReason(error, se, certificateRefusal_)));
 }
 
@@ -213,6 +215,7 @@ void XmppMatchTransport::join(const std::string& room, const std::string& nick, 
     nick_ = nick;
     mayCreate_ = mayCreate;
     joining_ = true;
+    occupants_.clear();
     sendRoomPresence(nullptr);
 }
 
@@ -308,11 +311,14 @@ void XmppMatchTransport::onPresence(xmpp_stanza_t* st) {
         onSelfPresence(st, unavailable, hasStatus(x, "201"), hasStatus(x, "307") || hasStatus(x, "321"));
         return;
     }
-    if (state_ != MatchLinkState::InRoom) return;
+    // The room tells who is there before it confirms our own entry.
+    if (state_ != MatchLinkState::InRoom && !joining_) return;
     if (unavailable) {
-        push(peerEvent(MatchEventKind::PeerLeft, nick));
+        if (occupants_.erase(nick)) push(peerEvent(MatchEventKind::PeerLeft, nick));
         return;
     }
+    // A later presence of someone already in (a new affiliation, a status) is no arrival.
+    if (!occupants_.insert(nick).second) return;
     xmpp_stanza_t* item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
     push(peerEvent(MatchEventKind::PeerJoined, nick, attr(item, "jid")));
 }
@@ -322,6 +328,7 @@ void XmppMatchTransport::onSelfPresence(xmpp_stanza_t*, bool unavailable, bool c
         bool wasIn = state_ == MatchLinkState::InRoom;
         if (state_ == MatchLinkState::InRoom) state_ = MatchLinkState::Online;
         joining_ = false;
+        occupants_.clear();
         if (wasIn && kicked) push(event(MatchEventKind::Kicked));
         return;
     }

@@ -5,6 +5,7 @@
 #include <strophe.h>
 
 #include <deque>
+#include <set>
 #include <string>
 
 #include "engine/match/MatchTransport.h"
@@ -61,6 +62,7 @@ private:
     xmpp_log_t log_{};
     std::string certificateRefusal_;
     std::deque<MatchEvent> events_;
+    std::set<std::string> occupants_;  // the others in the room, by nick
     unsigned nextId_ = 1;
 };
 
