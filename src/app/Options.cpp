@@ -23,7 +23,7 @@ constexpr std::array kOptionHelp{
     OptionHelp{"    --offline", "play as if without network: no promoted-apps feed"},
     OptionHelp{"    --feed-url URL", "read the promoted apps' list from URL (http, https)"},
     OptionHelp{"    --icon-base-url URL", "fetch the promoted apps' icons from under URL"},
-    OptionHelp{"    --match-server S", "play friends through HOST[:PORT][/DOMAIN] (default play.orvenne.com)"},
+    OptionHelp{"    --match-server S", "play friends through the server HOST[:PORT][/DOMAIN]"},
     OptionHelp{"    --headless", "run without a window, on a virtual clock"},
     OptionHelp{"    --script FILE", "run driver commands from FILE ('-': standard input)"},
     OptionHelp{"    --seed N", "shuffle with the number N, to replay a deal"},

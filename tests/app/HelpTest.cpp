@@ -37,6 +37,7 @@ TEST(Help, EveryAcceptedOptionHasOneLineWithAWordOfExplanation) {
         {"--headless"}, {"--offline"}, {"--verbose"}, {"--version"}, {"--help"}, {"-h"},
         {"--data-dir", "/tmp/x"}, {"--lang", "fr"}, {"--seed", "5"}, {"--script", "-"},
         {"--window", "576x1024"}, {"--feed-url", "http://127.0.0.1/f"}, {"--icon-base-url", "http://127.0.0.1/i/"},
+        {"--match-server", "127.0.0.1:5222/localhost"},
     };
     const auto options = optionLines();
     for (const auto& args : accepted) {
