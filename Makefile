@@ -7,7 +7,7 @@ PACKAGE := build/package
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 
-.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots fuzz
+.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots fuzz load-test
 
 deps:
 	@scripts/install-deps
@@ -145,3 +145,15 @@ web-test: web
 
 web-measure: web
 	node web/test/measure.js $(WEB_OUT)
+
+# ---- Load test of the match server (tools/loadtest/) -----------------------
+# Concurrent scripted matches against a Prosody of its own on loopback, ramped
+# through LOAD_LEVELS until latency degrades; one JSON line of figures a level.
+# Bounded by LOAD_MAX_SECONDS; not part of `make test`.
+LOAD_LEVELS ?= 100,1000,5000
+LOAD_MAX_SECONDS ?= 1200
+LOAD_FLAGS ?=
+
+load-test:
+	@tools/loadtest/install-deps
+	tools/loadtest/match_load.py --levels $(LOAD_LEVELS) --max-seconds $(LOAD_MAX_SECONDS) $(LOAD_FLAGS)
