@@ -11,7 +11,7 @@ messages a second, round-trip median and p99, the server's CPU and memory,
 and failures. Traffic goes to 127.0.0.1 only; every run stops by itself
 (a deadline per level and one for the whole run) and stops its server.
 
-  tools/loadtest/match_load.py --levels 100,1000,5000 --moves 30 --think 1.0
+  tools/loadtest/match_load.py --levels 100,1000,5000 --moves 20 --think 3.0
 """
 import argparse
 import asyncio
@@ -93,7 +93,10 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
-        shutil.rmtree(self.data, ignore_errors=True)
+        if os.environ.get("QUANDEL_LOAD_KEEP"):
+            print("match_load: server files kept in " + self.data, file=sys.stderr)
+        else:
+            shutil.rmtree(self.data, ignore_errors=True)
 
 
 def room_name(rng):
@@ -115,6 +118,12 @@ async def play_worker(port, matches, moves, think, ramp_per_s, deadline, seed):
     import slixmpp
 
     logging.disable(logging.CRITICAL)
+    # Every client would load the system's CA certificates into a TLS context
+    # of its own (17 ms each), and loopback needs none: one context for all.
+    import ssl
+    import slixmpp.xmlstream.xmlstream as xmlstream
+    shared_context = ssl.create_default_context()
+    xmlstream.ssl.create_default_context = lambda *a, **k: shared_context
     rng = random.Random(seed)
     rtts, sent, failures = [], [0], [0]
     done = asyncio.Event()
@@ -209,6 +218,14 @@ async def play_worker(port, matches, moves, think, ramp_per_s, deadline, seed):
         host.send_move()
 
     t_start = time.time()
+    ready = [asyncio.ensure_future(asyncio.gather(players[i].ready, players[i + 1].ready))
+             for i in range(0, len(players), 2)]
+    try:
+        await asyncio.wait_for(asyncio.gather(*ready), max(1.0, deadline - time.time()))
+    except asyncio.TimeoutError:
+        pass
+    joined_s = time.time() - t_start
+    t_start = time.time()
     for i in range(0, len(players), 2):
         asyncio.ensure_future(start_match(players[i], players[i + 1]))
     try:
@@ -219,7 +236,7 @@ async def play_worker(port, matches, moves, think, ramp_per_s, deadline, seed):
     for p in players:
         p.disconnect(wait=0)
     await asyncio.sleep(0.5)
-    return {"rtts": rtts, "sent": sent[0], "failures": failures[0], "elapsed": elapsed}
+    return {"rtts": rtts, "sent": sent[0], "failures": failures[0], "elapsed": elapsed, "joined_s": joined_s}
 
 
 def worker_main(args):
@@ -279,6 +296,7 @@ def run_level(server, matches, opts):
         "failures": sum(res["failures"] for res in results) + (len(procs) - len(results)) * 2,
         "server_cpu_percent": round(100 * cpu / wall, 1),
         "server_rss_peak_mib": round(peak_rss, 1),
+        "all_joined_s": round(max((res.get("joined_s", 0) for res in results), default=0), 1),
         "wall_s": round(wall, 1),
         "errors": errors[:3],
     }
@@ -287,9 +305,9 @@ def run_level(server, matches, opts):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--levels", default="100,1000,5000", help="concurrent matches per level, comma-separated")
-    ap.add_argument("--moves", type=int, default=30, help="moves each player sends in a match")
-    ap.add_argument("--think", type=float, default=1.0, help="seconds between a player's moves")
-    ap.add_argument("--ramp", type=float, default=2000, help="client connections a second while ramping up")
+    ap.add_argument("--moves", type=int, default=20, help="moves each player sends in a match")
+    ap.add_argument("--think", type=float, default=3.0, help="seconds between a player's moves")
+    ap.add_argument("--ramp", type=float, default=500, help="client connections a second while ramping up")
     ap.add_argument("--workers", type=int, default=max(1, (os.cpu_count() or 2) - 2), help="client processes")
     ap.add_argument("--level-seconds", type=float, default=240, help="deadline of one level")
     ap.add_argument("--max-seconds", type=float, default=1200, help="deadline of the whole run")
