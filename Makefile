@@ -150,7 +150,7 @@ web-measure: web
 # Concurrent scripted matches against a Prosody of its own on loopback, ramped
 # through LOAD_LEVELS until latency degrades; one JSON line of figures a level.
 # Bounded by LOAD_MAX_SECONDS; not part of `make test`.
-LOAD_LEVELS ?= 100,1000,5000
+LOAD_LEVELS ?= 100,1000,2000,5000
 LOAD_MAX_SECONDS ?= 1200
 LOAD_FLAGS ?=
 

@@ -68,4 +68,6 @@ Component "rooms.match.example.org" "muc"  -- CHANGE with the host above
   muc_room_locking = true
   muc_room_lock_timeout = 300      -- an unconfigured room is gone after 5 minutes
   muc_tombstones = false
-  muc_max_rooms = 50000            -- a hard cap: about 2.5 GB of RAM, see deploy/README.md
+  -- A cap of its own also keeps every live room in memory: without it the
+  -- room cache holds 100 and swaps live match rooms out to disk past that.
+  muc_max_rooms = 50000

@@ -304,7 +304,7 @@ def run_level(server, matches, opts):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--levels", default="100,1000,5000", help="concurrent matches per level, comma-separated")
+    ap.add_argument("--levels", default="100,1000,2000,5000", help="concurrent matches per level, comma-separated")
     ap.add_argument("--moves", type=int, default=20, help="moves each player sends in a match")
     ap.add_argument("--think", type=float, default=3.0, help="seconds between a player's moves")
     ap.add_argument("--ramp", type=float, default=500, help="client connections a second while ramping up")
