@@ -52,10 +52,11 @@ void ExpertPlanner::countUnseen(const ExpertBoard& b) {
     for (uint8_t n : unseen_) unseenTotal_ += n;
 }
 
-// The chance that an unseen card (the next from a hand) has a place: a
-// foundation, an extra slot, or the other player's reserve or waste; an
-// empty slot takes a hand card only once the reserve is empty.
-double ExpertPlanner::placeChance(const ExpertBoard& b, bool forOwnHand) const {
+// The chance that an unseen card (the next from the hand) has a place: a
+// foundation, an extra slot, or the other player's reserve or waste. (An
+// empty slot takes a hand card only once the reserve is empty; the caller
+// counts those.)
+double ExpertPlanner::placeChance(const ExpertBoard& b) const {
     if (unseenTotal_ == 0) return 0;
     std::array<bool, 52> accepted{};
     for (int s = 0; s < 4; ++s) accepted[static_cast<std::size_t>(s * 13)] = true;
@@ -69,13 +70,8 @@ double ExpertPlanner::placeChance(const ExpertBoard& b, bool forOwnHand) const {
         for (int s = 0; s < 4; ++s)
             if ((s < 2) != isRedCard(t)) accepted[static_cast<std::size_t>(s * 13 + lower)] = true;
     }
-    if (forOwnHand) {
-        acceptLoadsOnto(b.theirReserve, accepted);
-        acceptLoadsOnto(b.theirWaste, accepted);
-    } else {
-        acceptLoadsOnto(b.ownReserve, accepted);
-        acceptLoadsOnto(b.ownWaste, accepted);
-    }
+    acceptLoadsOnto(b.theirReserve, accepted);
+    acceptLoadsOnto(b.theirWaste, accepted);
     int n = 0;
     for (std::size_t f = 0; f < 52; ++f)
         if (accepted[f]) n += unseen_[f];
@@ -100,17 +96,12 @@ double ExpertPlanner::value(const ExpertBoard& b, bool turnGoesOn) const {
     if (ownPilesEmpty(b)) return kWon;
     double v = w_.theirReserveCard * b.theirReserve.count + w_.theirHandCard * (b.theirHand.count + b.theirWaste.count) -
                w_.ownReserveCard * b.ownReserve.count - w_.ownHandCard * (b.ownHand.count + b.ownWaste.count);
-    int empty = b.emptySlots();
     if (turnGoesOn) {
-        double row = cardsInARow(placeChance(b, true));
-        if (b.ownReserve.empty()) row += empty;
+        double row = cardsInARow(placeChance(b));
+        if (b.ownReserve.empty()) row += b.emptySlots();
         v += w_.ownDraw * row;
     }
-    double theirRow = cardsInARow(placeChance(b, false));
-    if (b.theirReserve.empty()) theirRow += empty;
-    v -= w_.theirDraw * theirRow;
     if (theirReserveHasPlace(b)) v -= w_.theirReserveFree;
-    v -= w_.emptySlot * empty;
     return v;
 }
 

@@ -23,9 +23,7 @@ struct ExpertWeights {
     double theirReserveCard = 2.0;
     double theirHandCard = 1.0;
     double ownDraw = 2.0;           // times the expected cards placed from the hand after this
-    double theirDraw = 0.0;         // the same for the other player's next turn
     double theirReserveFree = 3.0;  // the other player's reserve top has a place to go
-    double emptySlot = 0.0;         // each empty extra slot left to the other player
 };
 
 struct ExpertChoice {
@@ -53,7 +51,7 @@ private:
     double stopValue(const ExpertBoard& b) const;
     double value(const ExpertBoard& b, bool turnGoesOn) const;
     void countUnseen(const ExpertBoard& b);
-    double placeChance(const ExpertBoard& b, bool forOwnHand) const;
+    double placeChance(const ExpertBoard& b) const;
     bool theirReserveHasPlace(const ExpertBoard& b) const;
     static uint64_t hashOf(const ExpertBoard& b);
 

@@ -105,6 +105,23 @@ TEST_F(ExpertTest, TheLevelIsTheStoredOneAtTheStartOfEachComputerTurn) {
     EXPECT_EQ(eng->store().getInt(opponent::kComputerLevelKey, -1), 0) << "kept under its own key";
 }
 
+// Saved and restored as the spec's game: left during the expert's turn, the
+// table opens with the expert on turn, going on from the board as saved.
+TEST_F(ExpertTest, AGameLeftDuringTheExpertsTurnResumesWithTheExpertOnTurn) {
+    opponent::setComputerLevel(eng->store(), opponent::ComputerLevel::Expert);
+    board({{"reserve2", "9C 2D"}, {"F6", "AD"}, {"X0", "3S 2H"}, {"F0", "AH"}, {"hand2", "5C"}}, true);
+    restIntoPersonsHand();
+    ai()._play();
+    frames(20);
+    ASSERT_EQ(moves, (std::vector<std::string>{"2D2>F6"}));
+    moves.clear();
+    reopenTable();
+    EXPECT_EQ(gm().playerNo, 2);
+    EXPECT_TRUE(ai().playing());
+    ASSERT_TRUE(runUntil([&] { return gm().playerNo != 2; }));
+    EXPECT_EQ(moves, (std::vector<std::string>{"2H2>F0", "5C2>waste2"}));
+}
+
 // Two deals that differ only in the order of the computer's face-down hand:
 // its first turn is the same card for card up to the moment it takes the
 // hand's top.

@@ -59,7 +59,7 @@ struct Players {
     opponent::ComputerLevel computer = opponent::ComputerLevel::Normal;
     bool computerFast = false;  // the same moves, fewer frames of pause
     bool checkComputerMoves = false;
-    std::optional<opponent::ExpertPlanner> expertPlanner;  // for the computer's expert level
+    std::function<opponent::ExpertPlanner()> expertPlanner;  // makes the computer's expert planner
 };
 
 class SoloSelfPlay {
@@ -84,7 +84,7 @@ public:
         opponent::setComputerFast(eng_->store(), players_.computerFast);
         eng_->loadScene("gameScene");
         for (int i = 0; i < 70; ++i) frame();  // the deal
-        if (players_.expertPlanner && opponent::AI::instance) opponent::AI::instance->useExpertPlanner(*players_.expertPlanner);
+        if (players_.expertPlanner && opponent::AI::instance) opponent::AI::instance->useExpertPlanner(players_.expertPlanner());
         if (players_.checkComputerMoves && opponent::AI::instance)
             opponent::AI::instance->onMoveStarting = [this](table::Card& c, engine::Node& from, engine::Node& to) {
                 ++report_.computerMovesChecked;

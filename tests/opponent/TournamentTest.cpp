@@ -8,7 +8,7 @@
 // `make test` plays a few deals. For the full figures:
 //   QUANDEL_TOURNAMENT_DEALS=1000 QUANDEL_TOURNAMENT_SEED=1
 //       opponent_tests --gtest_filter='ExpertTournament.*'
-// (one command line). QUANDEL_EXPERT_WEIGHTS="5,1,2,1,2,0,3,0" and
+// (one command line). QUANDEL_EXPERT_WEIGHTS="5,1,2,1,2,3" and
 // QUANDEL_EXPERT_BUDGET=2500 try other weights (in the order of ExpertWeights)
 // and node budgets.
 #include <gtest/gtest.h>
@@ -46,18 +46,21 @@ constexpr int kTurnCap = 3000;
 opponent::ExpertPlanner tournamentPlanner() {
     opponent::ExpertWeights w;
     if (const char* e = std::getenv("QUANDEL_EXPERT_WEIGHTS"))
-        std::sscanf(e, "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &w.ownReserveCard, &w.ownHandCard, &w.theirReserveCard,
-                    &w.theirHandCard, &w.ownDraw, &w.theirDraw, &w.theirReserveFree, &w.emptySlot);
+        std::sscanf(e, "%lf,%lf,%lf,%lf,%lf,%lf", &w.ownReserveCard, &w.ownHandCard, &w.theirReserveCard,
+                    &w.theirHandCard, &w.ownDraw, &w.theirReserveFree);
     return opponent::ExpertPlanner(w, static_cast<int>(envNumber("QUANDEL_EXPERT_BUDGET", 2500)));
 }
 
 struct Tally {
     long games = 0, expertWins = 0, otherWins = 0, undecided = 0;
+    long winsInSeat[3] = {0, 0, 0}, gamesInSeat[3] = {0, 0, 0};
     long expertMovesChecked = 0, expertFaults = 0, otherFaults = 0;
     std::string undecidedSeeds;
 
     void add(const GameReport& r, int expertSeat) {
         ++games;
+        ++gamesInSeat[expertSeat];
+        if (r.winner == expertSeat) ++winsInSeat[expertSeat];
         if (r.winner == expertSeat) ++expertWins;
         else if (r.winner != 0) ++otherWins;
         else ++undecided, undecidedSeeds += " " + std::to_string(r.seed);
@@ -73,6 +76,8 @@ struct Tally {
                     undecided, undecidedSeeds.c_str());
         if (n) std::printf("%s: expert win rate %.1f %% (95 %% CI %.1f to %.1f %%)\n", title, 100 * p, 100 * (centre - half),
                            100 * (centre + half));
+        std::printf("%s: expert as player 1 won %ld of %ld, as the computer %ld of %ld\n", title, winsInSeat[1],
+                    gamesInSeat[1], winsInSeat[2], gamesInSeat[2]);
         std::printf("%s: expert moves checked %ld, faults %ld; faults of the other side %ld\n", title, expertMovesChecked,
                     expertFaults, otherFaults);
     }
@@ -82,7 +87,7 @@ GameReport expertAsComputer(uint64_t seed, Players seat1, Tally& t) {
     seat1.computer = ComputerLevel::Expert;
     seat1.computerFast = true;
     seat1.checkComputerMoves = true;
-    seat1.expertPlanner = tournamentPlanner();
+    seat1.expertPlanner = tournamentPlanner;
     GameReport r = SoloSelfPlay(seed, kTurnCap, std::move(seat1)).play();
     t.add(r, 2);
     t.expertMovesChecked += r.computerMovesChecked;
