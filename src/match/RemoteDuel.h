@@ -38,6 +38,7 @@ public:
     void passPressed() override;
     void callPressed(int btn) override;
     void panelClosePressed() override;
+    std::string opponentName() const override { return MatchSession::current().peerName(); }
 
     // Seconds without the opponent after which the match may be left (it stays saved).
     static constexpr double kLeaveAfterSeconds = 20;

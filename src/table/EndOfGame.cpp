@@ -67,6 +67,13 @@ std::string winnerText(int winner) {
     return engine::Engine::get().device().isFrench() ? "Joueur " + n + " a gagné." : "Player " + n + " has won.";
 }
 
+// In a match against another device each screen speaks to its own player.
+std::string matchWinnerText(int winner) {
+    const bool fr = engine::Engine::get().device().isFrench();
+    if (winner == 1) return fr ? "Vous avez gagné !" : "You have won!";
+    return fr ? "Votre adversaire a gagné." : "Your opponent has won.";
+}
+
 // The side menu's blocking layer when it offers one, else the table's own:
 // a full-screen layer under the win panel that takes every press.
 void blockTable(GameManager& gm) {
@@ -127,7 +134,7 @@ void GameManager::showWinPanel() {
     auto& store = engine::Engine::get().store();
 
     blockTable(*this);
-    setText(panel_winner, kWinnerTextPath, winnerText(winner));
+    setText(panel_winner, kWinnerTextPath, remote ? matchWinnerText(winner) : winnerText(winner));
     const std::string time = minutesSecondsText(timeSpentIngame);
 
     // The game's own playing time is the clock the panel shows, which runs

@@ -45,6 +45,8 @@ public:
     virtual void passPressed() = 0;
     virtual void callPressed(int btn) = 0;
     virtual void panelClosePressed() = 0;
+    // The other player's display name; empty when it chose none.
+    virtual std::string opponentName() const = 0;
 };
 
 // What the table does when it opens: deal, or restore the solo (slot 1) or

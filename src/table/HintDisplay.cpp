@@ -43,7 +43,7 @@ void HintDisplay::switchButtons(const GameManager& gm) {
         b->setActive(offered);
         if (auto* btn = b->get<engine::Button>()) btn->interactable = allowed && gm.playerNo == 1;
     }
-    if (engine::Node* area = find("hintArea2")) area->setActive(offered && !gm.isSolo);
+    if (engine::Node* area = find("hintArea2")) area->setActive(offered && !gm.isSolo && !gm.remote);
     if (engine::Node* b = find("hintPlayer2"))
         if (auto* btn = b->get<engine::Button>()) btn->interactable = allowed && gm.playerNo == 2;
 }

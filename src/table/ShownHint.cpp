@@ -17,7 +17,7 @@ int32_t movesSoFar() { return engine::Engine::get().store().getInt("FewestMovesT
 
 // A person on turn, with the board at rest and nothing over it.
 bool GameManager::hintAllowed() const {
-    if (winner != 0 || (isSolo && playerNo != 1)) return false;
+    if (winner != 0 || ((isSolo || remote) && playerNo != 1)) return false;
     if (!isSolo && !duelHints(engine::Engine::get().store())) return false;
     if (panelShown(panel_quandel) || panelShown(panel_winner) || paused()) return false;
     return !dealing() && !anyCardFlying() && !turnChangePending() && !cardToMove;

@@ -33,6 +33,16 @@ TableLegend::Words TableLegend::wordsFor(bool solo, bool french) {
     return w;
 }
 
+TableLegend::Words TableLegend::matchWords(const std::string& opponent, bool french) {
+    Words w = wordsFor(false, french);
+    w.turn1 = french ? "Votre tour" : "Your turn";
+    w.column1 = french ? "Vous" : "You";
+    w.column2 = opponent.empty() ? (french ? "Adversaire" : "Opponent") : opponent;
+    w.turn2 = opponent.empty() ? (french ? "Tour de l'adversaire" : "Opponent's turn")
+                               : (french ? "Tour de " + opponent : opponent + "'s turn");
+    return w;
+}
+
 std::string TableLegend::clockText(int seconds, int moves, bool french) {
     std::string unit = french ? (moves == 1 ? " coup" : " coups") : (moves == 1 ? " move" : " moves");
     return minutesSecondsText(seconds) + " \u00b7 " + std::to_string(moves) + unit;
@@ -55,7 +65,7 @@ engine::Text* TableLegend::text(const std::string& name) const {
 void TableLegend::setUp(GameManager& gm) {
     setUp_ = true;
     french_ = engine::Engine::get().device().isFrench();
-    const Words w = wordsFor(gm.isSolo, french_);
+    const Words w = gm.remote ? matchWords(gm.remote->opponentName(), french_) : wordsFor(gm.isSolo, french_);
     auto say = [&](const std::string& name, const std::string& words) {
         if (engine::Text* t = text(name)) t->text = words;
     };
@@ -73,8 +83,9 @@ void TableLegend::setUp(GameManager& gm) {
     turn1_ = node()->findInTree("txt_turn1");
     turn2_ = node()->findInTree("txt_turn2");
     clock_ = text("txt_clock");
-    // Two people across the device: the top half reads from the far side.
-    if (!gm.isSolo)
+    // Two people across the device: the top half reads from the far side
+    // (a match's opponent has a screen of its own).
+    if (!gm.isSolo && !gm.remote)
         if (engine::Node* root = rootOf(node()))
             for (const std::string& name : topPlayerObjects())
                 if (engine::Node* n = root->findInTree(name)) n->setScale({-1, -1});

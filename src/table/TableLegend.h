@@ -32,6 +32,8 @@ public:
         std::string turn1, turn2, column1, column2, hand, waste, reserve, moves;
     };
     static Words wordsFor(bool solo, bool french);
+    // The words of a match against another device: you, and the opponent by its name.
+    static Words matchWords(const std::string& opponent, bool french);
     static std::string clockText(int seconds, int moves, bool french);
 
     // Names of the objects that belong to player 2's side of the table.
