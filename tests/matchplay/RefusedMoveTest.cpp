@@ -144,6 +144,14 @@ TEST_F(RefusedMove, AMoveTheGuestsTableCannotMakeEndsTheMatchWithItsReason) {
         {"a pile of the other player's: the guest's own reserve",
          [](table::GameManager& gm) { return move(*table::topCard(*gm.reserve1), "reserve2", "waste1", "x"); },
          "takes a card that is not free to leave reserve2"},
+        {"an action that is not the host's to make: closing a fault panel that is not up",
+         [](table::GameManager&) {
+             MatchMessage m;
+             m.kind = Kind::Close;
+             m.table = "x";
+             return m;
+         },
+         "a close when it is not the other's to make"},
         {"a legal move after which the tables differ",
          [](table::GameManager& gm) { return move(*table::topCard(*gm.hand2), "hand1", "hand1", "0000000000000000"); },
          "the tables differ"},
