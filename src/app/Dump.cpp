@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -66,6 +67,16 @@ json canvasPlacement(const engine::Viewport& v) {
             {"window", {v.windowSize.x, v.windowSize.y}}};
 }
 
+// Where the keyboard's focus ring is drawn, around which element; null
+// while it is hidden.
+json focusOf(const engine::Keyboard& keyboard) {
+    std::optional<engine::Rect> r = keyboard.ringRect();
+    engine::Node* n = keyboard.focused();
+    if (!r || !n) return nullptr;
+    return {{"name", n->name()}, {"path", n->path()}, {"x", r->left()}, {"y", r->bottom()},
+            {"w", r->size.x}, {"h", r->size.y}};
+}
+
 }  // namespace
 
 json dumpScene(engine::Engine& eng) {
@@ -76,6 +87,7 @@ json dumpScene(engine::Engine& eng) {
     json objects = json::object();
     dumpNode(eng, eng.canvas(), "", objects);
     d["objects"] = std::move(objects);
+    d["focus"] = focusOf(eng.keyboard());
     if (eng.inspector().dump) eng.inspector().dump(d);
     return d;
 }

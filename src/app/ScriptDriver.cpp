@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/Dump.h"
 #include "engine/Engine.h"
+#include "engine/Keys.h"
 #include "engine/Ui.h"
 #include "engine/http/HttpClient.h"
 #include "engine/store/KeyValueStore.h"
@@ -271,6 +273,12 @@ void ScriptDriver::execute(const std::string& raw) {
     } else if (cmd == "release") {
         arity(w, 0);
         release();
+    } else if (cmd == "key") {
+        arity(w, 1);
+        std::optional<engine::KeyPress> k = engine::keyNamed(w[1]);
+        if (!k) throw ScriptError("no key '" + w[1] + "'");
+        engine_.input().keyDown(*k);
+        runFrame_();
     } else if (cmd == "set") {
         if (w.size() < 4) throw ScriptError("set takes KEY int|float|string VALUE");
         const std::string& key = w[1];

@@ -70,6 +70,7 @@ void Engine::carryOutSceneLoad() {
     tweens_.clear();
     contacts_.clear();
     input_.reset();
+    keyboard_.clear();
     toDestroy_.clear();
     canvas_ = Node::create("Canvas");
     canvas_->setSize({kCanvasWidth, kCanvasHeight});
@@ -77,6 +78,7 @@ void Engine::carryOutSceneLoad() {
     sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
     sceneStart_ = time_;
     sceneBuilders_[static_cast<std::size_t>(index)](*canvas_);
+    keyboard_.attachRing(*canvas_);
 }
 
 Viewport Engine::viewport() const {
@@ -143,6 +145,7 @@ void Engine::frame() {
 
     if (!services_.platform->pollEvents(input_)) quit_ = true;
     input_.beginFrame(*canvas_, viewport());
+    keyboard_.frame(*canvas_, input_);
     if (services_.http) services_.http->poll();
     if (services_.match) services_.match->poll();
 

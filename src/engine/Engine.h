@@ -4,7 +4,8 @@
 //
 // Frame order (Engine::frame):
 //   1. a scene load requested during the last frame is carried out
-//   2. input: platform events, touches and phases, clicks; HTTP callbacks, match messages
+//   2. input: platform events, touches and phases, clicks; keys (focus,
+//      presses, the screen's key handlers); HTTP callbacks, match messages
 //   3. per-frame hooks: start() of new components, then update()
 //   4. routines whose wait is over are resumed, then tweens advance
 //      (a completed tween's callback runs here)
@@ -29,6 +30,7 @@
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/Inspector.h"
+#include "engine/Keyboard.h"
 #include "engine/Node.h"
 #include "engine/Pictures.h"
 #include "engine/Platform.h"
@@ -97,6 +99,7 @@ public:
     TweenSystem& tweens() { return tweens_; }
     ContactSystem& contacts() { return contacts_; }
     Input& input() { return input_; }
+    Keyboard& keyboard() { return keyboard_; }
     Pictures& pictures() { return pictures_; }
     Platform& platform() { return *services_.platform; }
     KeyValueStore& store() { return *services_.store; }
@@ -133,6 +136,7 @@ private:
     TweenSystem tweens_;
     ContactSystem contacts_;
     Input input_;
+    Keyboard keyboard_;
     Pictures pictures_;
     Random random_;
     Device device_;

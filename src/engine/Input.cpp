@@ -28,6 +28,9 @@ void Input::wheel(Vec2 px, float units) { queue_.push_back({Event::Wheel, 0, px,
 
 void Input::reset() {
     queue_.clear();
+    keyQueue_.clear();
+    keys_.clear();
+    pressedThisFrame_ = false;
     touches_.clear();
     selected_.reset();
     pressed_.reset();
@@ -144,6 +147,9 @@ void Input::beginFrame(Node& root, const Viewport& vp) {
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                    touches_.end());
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    keys_ = std::move(keyQueue_);
+    keyQueue_.clear();
+    pressedThisFrame_ = false;
 
     // An element that can no longer be pressed is no longer selected.
     if (Node* sel = selected()) {
@@ -168,6 +174,7 @@ void Input::beginFrame(Node& root, const Viewport& vp) {
             if (it != touches_.end()) continue;  // already down
             touches_.push_back({e.finger, e.px, TouchPhase::Began});
             changed.push_back(e.finger);
+            pressedThisFrame_ = true;
             press(root, vp, touches_.back());
         } else if (e.kind == Event::Move) {
             if (it == touches_.end()) {

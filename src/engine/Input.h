@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Keys.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 
@@ -49,6 +50,7 @@ public:
     void typeText(const std::string& text) { pendingText_ += text; }
     // What was typed before this frame.
     const std::string& typedText() const { return frameText_; }
+    void keyDown(const KeyPress& k) { keyQueue_.push_back(k); }
 
     // Applies queued events, delivers clicks and scroll drags.
     void beginFrame(Node& root, const Viewport& viewport);
@@ -58,6 +60,10 @@ public:
     Node* selected() const { return selected_.lock().get(); }
     void setSelected(Node* n) { selected_ = n ? n->handle() : Node::Handle{}; }
     bool idle() const { return touches_.empty() && queue_.empty(); }
+    // The keys pressed since the last frame, in order.
+    const std::vector<KeyPress>& keys() const { return keys_; }
+    // A pointer went down in this frame.
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     void reset();
 
     // A finger's touch area: every interactable element takes presses at
@@ -87,6 +93,9 @@ private:
     void drag(Node& root, const Viewport& vp, const Touch& t, Vec2 fromPx);
 
     std::deque<Event> queue_;
+    std::vector<KeyPress> keyQueue_;
+    std::vector<KeyPress> keys_;
+    bool pressedThisFrame_ = false;
     std::vector<Touch> touches_;
     Node::Handle selected_;
     Node::Handle pressed_;

@@ -35,6 +35,7 @@ std::unique_ptr<Component> Button::clone() const {
     auto b = std::make_unique<Button>();
     b->interactable = interactable;
     b->dimWhenDisabled = dimWhenDisabled;
+    b->focusable = focusable;
     return b;  // listeners are bound per instance, never copied
 }
 

@@ -48,6 +48,7 @@ class Selectable : public Component {
 public:
     bool interactable = true;
     bool dimWhenDisabled = true;  // draw the element's image greyed while not interactable
+    bool focusable = true;        // the keyboard's focus may rest on it (see Keyboard.h)
 };
 
 class Button : public Selectable {

@@ -53,6 +53,14 @@ void install(screens::ScreenKit& kit) {
     addComponentTypes(kit.loader());
     addHandlers(kit.handlers());
     kit.addController("menuScene", [](engine::Node& canvas) { canvas.add<Settings>()->bind(canvas); });
+    for (const char* scene : {"splashScene", "menuScene", "gameScene"})
+        kit.addController(scene, [](engine::Node&) {
+            engine::Engine::get().keyboard().addHandler([](const engine::KeyPress& k) {
+                if (!k.is(engine::Key::F11) || k.repeat) return false;
+                toggleFullScreen();
+                return true;
+            });
+        });
 }
 
 }  // namespace localisation

@@ -68,4 +68,18 @@ void Settings::enterFullScreen() {
         if (store().getInt(kResolutionKey, 10) == windowed) store().setInt(kResolutionKey, windowed + 1);
 }
 
+void toggleFullScreen() {
+    if (!screen().isFullscreen()) {
+        screen().setResolution(screen().displayResolution(), true);
+        for (int windowed : {10, 20, 30})
+            if (store().getInt(kResolutionKey, 10) == windowed) store().setInt(kResolutionKey, windowed + 1);
+        return;
+    }
+    const int code = store().getInt(kResolutionKey, 30);
+    const int size = namesSize(code, 1) ? 1 : namesSize(code, 2) ? 2 : 3;
+    const engine::Resolution sizes[] = {kResolution1, kResolution2, kResolution3};
+    screen().setResolution(sizes[size - 1], false);
+    store().setInt(kResolutionKey, size * 10);
+}
+
 }  // namespace localisation

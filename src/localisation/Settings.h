@@ -49,4 +49,9 @@ private:
     void enterFullScreen();
 };
 
+// F11, on every screen: full screen on, or back to the window size the code
+// names (the largest when it names none), keeping the code as the switch
+// does. Unlike the switch it starts from the screen's real mode.
+void toggleFullScreen();
+
 }  // namespace localisation

@@ -8,6 +8,7 @@
 #include "engine/Ui.h"
 #include "menus/ComputerLevelSetting.h"
 #include "menus/ComputerSpeedSetting.h"
+#include "menus/KeyCommands.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuManager.h"
 #include "menus/MenusInspector.h"
@@ -138,6 +139,7 @@ void attachMenu(engine::Node& canvas) {
     canvas.add<MenuManager>()->bind(canvas, kMenuLayout);
     // The popups lie above every layout of the screen, the carousel included.
     raise(canvas, {"panel_help", "newGame", "panel_statistics", "panel_settings", "ratePanel"});
+    addKeyCommands(canvas, false);
 }
 
 void attachSideMenu(engine::Node& canvas) {
@@ -155,6 +157,7 @@ void attachSideMenu(engine::Node& canvas) {
         gm->pausedHook = [] { return SideMenu::instance && SideMenu::instance->pausesTheGame(); };
     }
     addSideMenuToDump(engine::Engine::get(), *menu);
+    addKeyCommands(canvas, true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "table/Card.h"
 #include "table/GameManager.h"
+#include "table/KeyboardPlay.h"
 #include "table/OverlayFrame.h"
 #include "table/PlacementRules.h"
 
@@ -40,8 +41,12 @@ void DropHighlights::update() {
     hideAll();
     GameManager* gm = GameManager::instance;
     Card* held = gm ? gm->cardToMove : nullptr;
-    // Only a card being dragged: it hangs under the table's surface.
-    if (!held || held->node()->parent() != gm->canvas || !held->actualParent) return;
+    // A card taken up by a key stays on its pile; the pile the focus is on
+    // stands for what a dragged card touches.
+    const KeyboardPlay* keys = gm && !held ? gm->node()->get<KeyboardPlay>() : nullptr;
+    if (keys) held = keys->held();
+    // Otherwise only a card being dragged: it hangs under the table's surface.
+    if (!held || !held->actualParent || (!keys && held->node()->parent() != gm->canvas)) return;
     engine::Node* source = held->actualParent;
 
     for (const Acceptance& a : pilesAccepting(*gm, *held, source))
@@ -49,7 +54,8 @@ void DropHighlights::update() {
     for (std::size_t i = 0; i < offered_.size() && i < frames_.size(); ++i)
         showOverlayFrame(*frames_[i], restingRect(*offered_[i]), kOffered);
 
-    auto touched = held->colliders.lock();
+    engine::Node* focused = keys ? keys->focusedPile() : nullptr;
+    auto touched = keys ? (focused ? dropArea(*focused)->handle().lock() : nullptr) : held->colliders.lock();
     Placement now = placementFor(*gm, *held, source, touched.get());
     if (now.destination == source) return;
     glowing_ = landingPile(*gm, *held, now.destination);

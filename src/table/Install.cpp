@@ -15,6 +15,7 @@
 #include "table/GameManager.h"
 #include "table/HandDepth.h"
 #include "table/HintDisplay.h"
+#include "table/KeyboardPlay.h"
 #include "table/MoveMarks.h"
 #include "table/RefusalNotice.h"
 #include "table/TableInspector.h"
@@ -67,6 +68,8 @@ void addComponentTypes(engine::LayoutLoader& loader) {
     loader.addComponentType("Card", [](engine::Node& n, const nlohmann::json&) {
         Card* c = n.add<Card>();
         c->cardBack = kCardBackPicture;
+        // The keyboard focuses the piles, not each card.
+        if (auto* b = n.get<engine::Button>()) b->focusable = false;
         if (auto* area = n.get<engine::ContactArea>()) area->reportsContacts = true;
     });
 }
@@ -85,6 +88,7 @@ void install(screens::ScreenKit& kit) {
         if (engine::Node* legend = canvas.findInTree("legend")) g->legend = legend->get<TableLegend>();
         installTableInspector(engine::Engine::get(), *g);
         canvas.add<TableSounds>();
+        canvas.add<KeyboardPlay>();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlEvents.h"
 
+#include <optional>
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,42 @@ GameEvent finger(const SDL_TouchFingerEvent& f, const PointerSpace& s) {
     return {kind, touchFinger(f.fingerId), {f.x * s.outputPixels.x, f.y * s.outputPixels.y}, 0};
 }
 
+std::optional<Key> keyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_F11: return Key::F11;
+        default: break;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z) return Key::Letter;
+    return std::nullopt;
+}
+
+// Keys by what they mean on the player's keyboard layout (Q is where the
+// layout has it), with Ctrl and Shift; Alt and the system key are left to
+// the desktop.
+GameEvent keyDown(const SDL_KeyboardEvent& k) {
+    if (k.keysym.mod & (KMOD_ALT | KMOD_GUI)) return {};
+    std::optional<Key> key = keyOf(k.keysym.sym);
+    if (!key) return {};
+    GameEvent g = just(Kind::Key);
+    g.key.key = *key;
+    if (*key == Key::Letter) g.key.letter = char('A' + (k.keysym.sym - SDLK_a));
+    g.key.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+    g.key.ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+    g.key.repeat = k.repeat != 0;
+    return g;
+}
+
 }  // namespace
 
 GameEvent translateEvent(const SDL_Event& e, const PointerSpace& space) {
@@ -71,6 +109,7 @@ GameEvent translateEvent(const SDL_Event& e, const PointerSpace& space) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: return finger(e.tfinger, space);
+        case SDL_KEYDOWN: return keyDown(e.key);
         default: return {};
     }
 }

@@ -4,6 +4,7 @@
 // SDL's synthetic duplicates are dropped) can be checked without a window.
 #include <SDL.h>
 
+#include "engine/Keys.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -14,10 +15,11 @@ struct PointerSpace {
 };
 
 struct GameEvent {
-    enum class Kind { None, Quit, Down, Move, Up, Wheel, Redraw, Resized, DeviceLost } kind = Kind::None;
+    enum class Kind { None, Quit, Down, Move, Up, Wheel, Redraw, Resized, DeviceLost, Key } kind = Kind::None;
     int finger = 0;
     Vec2 px;             // output pixels, origin top-left
     float wheelUnits = 0;  // canvas units; positive moves scrolled content up
+    KeyPress key{};        // Kind::Key
 };
 
 // Canvas units scrolled by one wheel notch.

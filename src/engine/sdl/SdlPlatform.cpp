@@ -294,6 +294,7 @@ void SdlPlatform::feed(const SDL_Event& e, const PointerSpace& space, Input& inp
         case GameEvent::Kind::Move: input.pointerMove(g.finger, g.px); break;
         case GameEvent::Kind::Up: input.pointerUp(g.finger, g.px); break;
         case GameEvent::Kind::Wheel: input.wheel(g.px, g.wheelUnits); break;
+        case GameEvent::Kind::Key: input.keyDown(g.key); break;
         case GameEvent::Kind::Redraw: dirty_ = true; break;
         case GameEvent::Kind::Resized:
             if (drawer_) drawer_->redrawAll();
