@@ -78,7 +78,6 @@ void Engine::carryOutSceneLoad() {
     sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
     sceneStart_ = time_;
     sceneBuilders_[static_cast<std::size_t>(index)](*canvas_);
-    keyboard_.attachRing(*canvas_);
 }
 
 Viewport Engine::viewport() const {

@@ -106,13 +106,15 @@ void Keyboard::clear() {
     ringColor_ = kFocusRingColor;
 }
 
-void Keyboard::attachRing(Node& root) {
+// The ring joins the screen's tree only once a key is used, always on top.
+Node& Keyboard::ringOn(Node& root) {
+    if (auto ring = ring_.lock()) return *ring;
     Node* ring = root.addChild(Node::create());
-    ring->setActive(false);
     borderOnly(*ring, kRingEdge, kRingWidth + 2 * kEdgeWidth);
     Node* inner = ring->addChild(Node::create());
     borderOnly(*inner, ringColor_, kRingWidth);
     ring_ = ring->handle();
+    return *ring;
 }
 
 void Keyboard::frame(Node& root, Input& input) {
@@ -186,8 +188,6 @@ void Keyboard::press(const FocusTarget& t) {
 // The ring follows its target every frame (cards move, popups open) and
 // leaves when the target can no longer be reached.
 void Keyboard::placeRing(Node& root) {
-    auto ring = ring_.lock();
-    if (!ring) return;
     ringRect_.reset();
     if (shown_ && focused()) {
         std::vector<FocusTarget> all = targets(root);
@@ -197,9 +197,14 @@ void Keyboard::placeRing(Node& root) {
             focused_ = near->node, ringRect_ = near->rect;
     }
     if (ringRect_) lastRect_ = *ringRect_;
-    ring->setActive(ringRect_.has_value());
-    if (!ringRect_) return;
-    if (root.lastChild() != ring.get()) ring->setParent(&root, false);
+    auto shownRing = ring_.lock();
+    if (!ringRect_) {
+        if (shownRing) shownRing->setActive(false);
+        return;
+    }
+    Node* ring = &ringOn(root);
+    ring->setActive(true);
+    if (root.lastChild() != ring) ring->setParent(&root, false);
     const Vec2 size = ringRect_->size + Vec2{2 * kRingPadding, 2 * kRingPadding};
     ring->setWorldPosition(ringRect_->center);
     ring->setSize(size);

@@ -62,9 +62,8 @@ public:
 
     // Phase 2 of a frame, after the pointer: the keys of this frame.
     void frame(Node& root, Input& input);
-    // Around a scene load: forget the old screen, then put the ring on the new one.
+    // At a scene load: forget the old screen.
     void clear();
-    void attachRing(Node& root);
 
 private:
     void handle(Node& root, const KeyPress& k);
@@ -75,6 +74,7 @@ private:
     const FocusTarget* start(const std::vector<FocusTarget>& all) const;
     const FocusTarget* nearest(const std::vector<FocusTarget>& all, const std::optional<Rect>& to) const;
     void placeRing(Node& root);
+    Node& ringOn(Node& root);
 
     std::vector<TargetSource> sources_;
     std::vector<KeyHandler> handlers_;

@@ -137,3 +137,51 @@ TEST(EventTranslation, PushedEventsReachInputOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using Kind = GameEvent::Kind;
+
+SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+TEST(KeyTranslation, TheGamesKeysByTheirMeaningWithShiftAndCtrlAndNothingElse) {
+    const PointerSpace space{{720, 1280}, {720, 1280}};
+    struct {
+        SDL_Event e;
+        const char* name;  // "" for no key event
+        bool repeat;
+    } cases[] = {{keyDown(SDLK_TAB, KMOD_LSHIFT), "Shift+Tab", false},
+                 {keyDown(SDLK_KP_ENTER), "Enter", false},
+                 {keyDown(SDLK_RETURN, KMOD_NONE, 1), "Enter", true},
+                 {keyDown(SDLK_n, KMOD_RCTRL), "Ctrl+N", false},
+                 {keyDown(SDLK_q), "Q", false},
+                 {keyDown(SDLK_F11), "F11", false},
+                 {keyDown(SDLK_ESCAPE), "Escape", false},
+                 {keyDown(SDLK_F4, KMOD_LALT), "", false},
+                 {keyDown(SDLK_p, KMOD_LALT), "", false},
+                 {keyDown(SDLK_LSHIFT, KMOD_LSHIFT), "", false},
+                 {keyDown(SDLK_1), "", false}};
+    for (auto& c : cases) {
+        GameEvent g = translateEvent(c.e, space);
+        if (!*c.name) {
+            EXPECT_EQ(g.kind, Kind::None) << SDL_GetKeyName(c.e.key.keysym.sym);
+            continue;
+        }
+        ASSERT_EQ(g.kind, Kind::Key) << c.name;
+        EXPECT_EQ(nameOf(g.key), c.name);
+        EXPECT_EQ(g.key.repeat, c.repeat) << c.name;
+    }
+    SDL_Event up = keyDown(SDLK_TAB);
+    up.key.type = SDL_KEYUP;
+    EXPECT_EQ(translateEvent(up, space).kind, Kind::None) << "only presses count";
+}
+
+}  // namespace
