@@ -15,9 +15,15 @@ constexpr float kEdgeWidth = 2;
 // Targets whose centres lie this close in height read as one row.
 constexpr float kRowTolerance = 30;
 
+// A popup's box grows from nothing when it opens: its controls take the
+// focus once it stands at its size, so that the focus lands where the
+// player will see it, not on whatever was first reachable.
+constexpr float kOpenScale = 0.98f;
+
 bool reachable(Node& root, Node& n) {
     const Rect r = n.worldRect();
-    if (r.size.x <= 0 || r.size.y <= 0) return false;  // a popup's box before it opens
+    const Vec2 scale = n.worldScale();
+    if (std::fabs(scale.x) < kOpenScale || std::fabs(scale.y) < kOpenScale) return false;
     Selectable* hit = Input::pressTarget(root, r.center);
     return hit && hit->node() == &n;
 }
@@ -94,6 +100,8 @@ std::optional<Rect> Keyboard::ringRect() const {
     return ringRect_;
 }
 
+// A player on the keyboard stays there: the next screen shows its ring at
+// once, where that screen starts.
 void Keyboard::clear() {
     sources_.clear();
     handlers_.clear();
@@ -102,7 +110,6 @@ void Keyboard::clear() {
     ring_.reset();
     ringRect_.reset();
     lastRect_.reset();
-    shown_ = false;
     ringColor_ = kFocusRingColor;
 }
 
@@ -189,7 +196,7 @@ void Keyboard::press(const FocusTarget& t) {
 // leaves when the target can no longer be reached.
 void Keyboard::placeRing(Node& root) {
     ringRect_.reset();
-    if (shown_ && focused()) {
+    if (shown_) {
         std::vector<FocusTarget> all = targets(root);
         if (const FocusTarget* now = current(all))
             ringRect_ = now->rect;

@@ -11,8 +11,9 @@
 // click would, or runs the target's own action.
 //
 // Keys that are not for the focus (Escape, letters, F11) go first to the
-// handlers the screen added. The ring shows from the first key on and hides
-// at the next press of a pointer, keeping its place for the next key.
+// handlers the screen added. The ring shows from the first key on, on this
+// screen and the next ones, and hides at the next press of a pointer,
+// keeping its place for the next key.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -62,7 +63,7 @@ public:
 
     // Phase 2 of a frame, after the pointer: the keys of this frame.
     void frame(Node& root, Input& input);
-    // At a scene load: forget the old screen.
+    // At a scene load: forget the old screen (not whether the ring shows).
     void clear();
 
 private:
