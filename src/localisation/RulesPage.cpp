@@ -4,7 +4,7 @@
 #include "engine/Node.h"
 #include "engine/Ui.h"
 #include "localisation/Language.h"
-#include "localisation/RulesText.h"
+#include "localisation/KeysText.h"
 
 namespace localisation {
 
@@ -14,7 +14,7 @@ void RulesPage::awake() {
         engine::logWarning("rules page on '" + node()->name() + "', which has no text; nothing shown");
         return;
     }
-    text->text = std::string(inDeviceLanguage(englishRulesPage(), frenchRulesText()));
+    text->text = rulesPageWithKeys(deviceIsFrench());
 }
 
 }  // namespace localisation

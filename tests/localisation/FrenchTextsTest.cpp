@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "localisation/FrenchTexts.h"
+#include "localisation/KeysText.h"
 #include "localisation/RulesText.h"
 
 namespace {
@@ -88,6 +89,25 @@ TEST(RulesText, FrenchRulesHaveTheFourHeadingsAndAboutTwoThousandNineHundredChar
     EXPECT_NEAR(double(codePoints(rules)), 2924.0, 100.0);
     ASSERT_NE(frenchTextFor("textRules"), nullptr);
     EXPECT_EQ(*frenchTextFor("textRules"), rules);
+}
+
+TEST(RulesText, TheKeysFollowTheRulesInBothLanguagesNamingEachKey) {
+    struct {
+        bool french;
+        const char* heading;
+        std::vector<std::string_view> keys;
+    } pages[] = {{false, "Playing with the keyboard:",
+                  {"Tab", "Shift+Tab", "arrow keys", "Enter", "Space", "Escape", "P:", "Q:", "H:", "Ctrl+N:", "F11:"}},
+                 {true, "Jouer au clavier :",
+                  {"Tab", "Maj+Tab", "flèches", "Entrée", "Espace", "Échap", "P\u00A0:", "Q\u00A0:", "H\u00A0:",
+                   "Ctrl+N\u00A0:", "F11\u00A0:"}}};
+    for (auto& p : pages) {
+        std::string_view keys = localisation::keysText(p.french);
+        std::string_view rules = p.french ? localisation::frenchRulesText() : localisation::englishRulesPage();
+        EXPECT_EQ(localisation::rulesPageWithKeys(p.french), std::string(rules) + "\n\n" + std::string(keys));
+        expectSections(keys, {p.heading});
+        for (std::string_view key : p.keys) EXPECT_NE(keys.find(key), std::string_view::npos) << key;
+    }
 }
 
 TEST(RulesText, EnglishPageHasTheSameFourSections) {

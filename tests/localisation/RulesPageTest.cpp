@@ -8,6 +8,7 @@
 
 #include "ScreensFixture.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "localisation/KeysText.h"
 #include "localisation/RulesText.h"
 
 namespace {
@@ -37,8 +38,7 @@ void expectSketchSound(const engine::Node& sketch, engine::Pictures& pictures, c
 
 TEST(RulesPage, EachScreenShowsThePageOfTheDeviceLanguageInFullWithItsPictures) {
     for (const char* language : {"fr", "en", "de"}) {
-        const std::string page(std::string(language) == "fr" ? localisation::frenchRulesText()
-                                                              : localisation::englishRulesPage());
+        const std::string page = localisation::rulesPageWithKeys(std::string(language) == "fr");
         for (const char* scene : {"menuScene", "gameScene"}) {
             ScreensFixture screens(language, realFont());
             screens.open(scene);

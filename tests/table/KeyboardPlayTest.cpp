@@ -181,7 +181,7 @@ TEST_F(KeyboardPlayTest, TheHandCardOnTheOwnWasteEndsTheTurnAndPPassesIt) {
     EXPECT_EQ(cardCount(pile("waste2")), 1);
 }
 
-TEST_F(KeyboardPlayTest, QCallsTheMoveOfThePlayerOnTurnForTheOpponentAndHFindsNoHintHere) {
+TEST_F(KeyboardPlayTest, QCallsTheMoveOfThePlayerOnTurnForTheOpponent) {
     lay("reserve1", 1, H, 4);
     lay("slotRightSA", 1, H, 3);  // the five of hearts should have gone up
     Card* nine = lay("hand1", 1, S, 8);
@@ -208,4 +208,15 @@ TEST_F(KeyboardPlayTest, TheLastCardDroppedByKeysWins) {
     enterOn("slotRightSB");
     frames(10);
     EXPECT_EQ(gm().winner, 1);
+}
+
+TEST_F(KeyboardPlayTest, HShowsTheHintAsItsButtonDoes) {
+    lay("reserve1", 1, H, 4);
+    lay("slotRightSA", 1, H, 3);
+    lay("hand1", 1, S, 8, false);
+    settle();
+    ASSERT_FALSE(gm().shownHint());
+    press("H");
+    ASSERT_TRUE(gm().shownHint());
+    EXPECT_EQ(gm().shownHint()->source, &pile("reserve1")) << "the reserve's five of hearts goes up first";
 }
