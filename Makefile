@@ -142,6 +142,7 @@ web-test: web
 	node web/test/fetch.js $(WEB_TREE)/fetch-checks
 	node web/test/play.js $(WEB_OUT)
 	node web/test/offline.js $(WEB_OUT)
+	node web/test/sound.js $(WEB_OUT)
 
 web-measure: web
 	node web/test/measure.js $(WEB_OUT)

@@ -29,8 +29,10 @@ constexpr Uint16 kDeviceBuffer = 512;  // samples per device period
 // dropped, not saved up to burst out at the first touch.
 bool deviceMayPlay() {
 #ifdef __EMSCRIPTEN__
+    // SDL keeps its audio context on the module object.
     return EM_ASM_INT({
-        return (typeof SDL2 !== 'undefined' && SDL2.audioContext && SDL2.audioContext.state === 'running') ? 1 : 0;
+        var sdl = Module['SDL2'];
+        return (sdl && sdl.audioContext && sdl.audioContext.state === 'running') ? 1 : 0;
     }) != 0;
 #else
     return true;
