@@ -129,11 +129,14 @@ void Keyboard::frame(Node& root, Input& input) {
         shown_ = false;
         for (auto& listener : pointerListeners_) listener();
     }
-    for (const KeyPress& k : input.keys()) handle(root, k);
+    const bool typing = typing_;
+    typing_ = false;
+    for (const KeyPress& k : input.keys()) handle(root, k, typing);
     placeRing(root);
 }
 
-void Keyboard::handle(Node& root, const KeyPress& k) {
+void Keyboard::handle(Node& root, const KeyPress& k, bool typing) {
+    if (typing && (k.is(Key::Space) || k.is(Key::Enter) || (k.key == Key::Letter && !k.ctrl))) return;
     for (auto& h : handlers_)
         if (h(k)) return;
     const bool moves = k.is(Key::Tab) || k.is(Key::Left) || k.is(Key::Right) || k.is(Key::Up) || k.is(Key::Down);

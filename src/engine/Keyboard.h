@@ -58,6 +58,9 @@ public:
     bool ringShown() const { return shown_ && focused(); }
     // The focused target as the ring shows it (none while the ring is hidden).
     std::optional<Rect> ringRect() const;
+    // A text box that has the keyboard calls this every frame: the next
+    // frame's Space, Enter and letters are its typing, not presses.
+    void typingUntilNextFrame() { typing_ = true; }
     // The ring's colour: the screen may mark a state (a card in hand).
     void setRingColor(Color c) { ringColor_ = c; }
 
@@ -67,7 +70,7 @@ public:
     void clear();
 
 private:
-    void handle(Node& root, const KeyPress& k);
+    void handle(Node& root, const KeyPress& k, bool typing);
     void step(const std::vector<FocusTarget>& all, int by);
     void toward(const std::vector<FocusTarget>& all, Vec2 direction);
     void press(const FocusTarget& t);
@@ -85,6 +88,7 @@ private:
     std::optional<Rect> ringRect_;
     std::optional<Rect> lastRect_;  // where the ring was last drawn
     bool shown_ = false;
+    bool typing_ = false;
     Color ringColor_ = kFocusRingColor;
 };
 

@@ -51,6 +51,7 @@ void TextEntry::type(const std::string& utf8) {
 
 void TextEntry::update() {
     if (focused) {
+        engine::Engine::get().keyboard().typingUntilNextFrame();  // letters, Space and Enter are typing here
         const std::string& typed = engine::Engine::get().input().typedText();
         if (!typed.empty()) type(typed);
     }

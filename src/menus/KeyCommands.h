@@ -22,7 +22,7 @@ struct Closer {
 inline constexpr Closer kClosers[] = {
     {"img_areYouSure", "_disableAreYouSure"}, {"panel_help", "_showHideHelp"},   {"ratePanel", "_rateNo"},
     {"panel_settings", "_hideSettings"},      {"panel_statistics", "_hideStats"}, {"newGame", "_closePlay"},
-    {"panel_quandel", "_showQuandel"},
+    {"panel_quandel", "_showQuandel"},       {"panel_friend", "_friendClose"},
 };
 
 // Adds the keys to the screen whose canvas this is.

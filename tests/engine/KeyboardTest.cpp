@@ -181,3 +181,19 @@ TEST_F(KeyboardTest, TheScreensHandlersComeFirstAndTheRingIsDrawnAroundTheFocusO
     EXPECT_EQ(ring->worldPosition().y, a->worldPosition().y);
     EXPECT_FALSE(ring->get<Image>()->raycastTarget) << "the ring takes no press";
 }
+
+TEST_F(KeyboardTest, WhileATextBoxHasTheKeyboardItsLettersSpaceAndEnterAreTyping) {
+    std::vector<std::string> heard;
+    eng->keyboard().addHandler([&](const KeyPress& k) {
+        heard.push_back(nameOf(k));
+        return false;
+    });
+    press("Tab");
+    for (const char* name : {"Q", "Space", "Enter", "Tab", "Ctrl+N"}) {
+        eng->keyboard().typingUntilNextFrame();
+        press(name);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"Tab", "Tab", "Ctrl+N"}));
+    EXPECT_TRUE(clicked.empty()) << "Space and Enter typed, pressing nothing";
+    EXPECT_EQ(focused(), "b") << "Tab still moves on";
+}
