@@ -30,6 +30,8 @@ public:
     virtual void present(const DrawList& frame, const Pictures& pictures) = 0;
     // Writes the last built frame as PNG; false with a log line on failure.
     virtual bool screenshot(const std::string& file, const DrawList& frame, const Pictures& pictures) = 0;
+    // Which renderer draws: "software", "opengl", ... ("none" without one).
+    virtual std::string rendererName() const { return "none"; }
     // Sleeps until the next frame is due (real clock only).
     virtual void waitForNextFrame() {}
 

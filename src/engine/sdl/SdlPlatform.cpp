@@ -16,6 +16,7 @@
 #include "engine/sdl/FrameDrawer.h"
 #include "engine/sdl/ImageDecode.h"
 #include "engine/sdl/OpenAddress.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlEvents.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/WindowFit.h"
@@ -34,17 +35,6 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // Window managers scale the window icon down for title bars and task lists.
 constexpr int kWindowIconPixels = 128;
 constexpr const char* kNoDisplay = "quandel: no display found (set DISPLAY, or run with --headless)";
-
-// Auto's choice. Measured under Xvfb (Mesa's llvmpipe behind OpenGL): the
-// software renderer shows the first frame sooner and with far less memory,
-// since it never loads the GL driver.
-#ifndef __EMSCRIPTEN__
-constexpr SdlOptions::Renderer kFasterRenderer = SdlOptions::Renderer::Software;
-#else
-// In the browser the accelerated renderer is WebGL; the software one would
-// copy every frame through a 2D canvas.
-constexpr SdlOptions::Renderer kFasterRenderer = SdlOptions::Renderer::Accelerated;
-#endif
 
 using Renderer = SdlOptions::Renderer;
 
@@ -68,13 +58,26 @@ Resolution headlessDisplay() {
     return kHeadlessDisplay;
 }
 
-Renderer pickRenderer(Renderer asked) {
+// What was asked for, by the options or else QUANDEL_RENDERER; Auto when neither.
+Renderer askedRenderer(Renderer asked) {
     if (asked != Renderer::Auto) return asked;
     const char* env = std::getenv("QUANDEL_RENDERER");
     if (env && std::strcmp(env, "software") == 0) return Renderer::Software;
     if (env && std::strcmp(env, "accelerated") == 0) return Renderer::Accelerated;
     if (env && *env) logWarning(std::string("QUANDEL_RENDERER must be software or accelerated, not '") + env + "'");
-    return kFasterRenderer;
+    return Renderer::Auto;
+}
+
+// The GL_RENDERER of the context an OpenGL renderer just made current, or
+// "" for renderers that are not OpenGL.
+std::string openGlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 bool displayVariablesSet() {
@@ -106,6 +109,8 @@ public:
     bool screenshot(const std::string& file, const DrawList& frame, const Pictures& pictures) override;
     void waitForNextFrame() override;
 
+    std::string rendererName() const override;
+
     void setResolution(Resolution r, bool fullscreen) override;
     Resolution displayResolution() const override;
     bool isFullscreen() const override { return fullscreen_; }
@@ -118,6 +123,8 @@ public:
 
 private:
     bool startWindow();
+    bool openWindow(bool openGl);
+    bool openRenderer(Renderer kind);
     bool startHeadless();
     void setWindowIcon();
     bool makeHeadlessTarget(Resolution size);
@@ -210,28 +217,39 @@ bool SdlPlatform::startWindow() {
     subsystems_ = SDL_INIT_VIDEO;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    return openRenderer(askedRenderer(options_.renderer));
+}
 
-    Renderer kind = pickRenderer(options_.renderer);
-    bool accelerated = kind == Renderer::Accelerated;
+// Auto: in the browser WebGL; elsewhere the software renderer unless a GPU
+// device is there and the accelerated renderer's OpenGL turns out real.
+bool SdlPlatform::openRenderer(Renderer kind) {
+#ifdef __EMSCRIPTEN__
+    if (kind == Renderer::Auto) kind = Renderer::Accelerated;
+#endif
+    bool probe = false;
+    if (kind == Renderer::Auto) {
+        probe = guessRenderer(options_.gpuDeviceDir, std::getenv("LIBGL_ALWAYS_SOFTWARE")) == RendererGuess::TryOpenGl;
+        kind = probe ? Renderer::Accelerated : Renderer::Software;
+        if (!probe) logTrace("renderer: software (no GPU device in " + options_.gpuDeviceDir + ")");
+    }
+    const bool accelerated = kind == Renderer::Accelerated;
     // The software renderer draws into the window's own framebuffer; keep
     // SDL from backing that framebuffer with a GL texture.
-    if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
-    WindowFit fit = fitWindow({options_.width, options_.height}, usableArea());
-    if (!fit.fits)
-        logWarning("window " + sizeText({options_.width, options_.height}) + " does not fit the display; using " +
-            sizeText(fit.size));
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (accelerated ? SDL_WINDOW_OPENGL : 0);
-    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   fit.size.width, fit.size.height, flags));
-    if (!window_) {
-        std::fprintf(stderr, "quandel: cannot open a window: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_SetWindowMinimumSize(window_.get(), 135, 240);
-    setWindowIcon();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
+    if (!openWindow(accelerated)) return false;
 
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE));
+    if (renderer_ && probe) {
+        std::string gl = openGlRendererName(renderer_.get());
+        if (!gl.empty() && isSoftwareOpenGl(gl)) {
+            logTrace("renderer: software (OpenGL is " + gl + ")");
+            // A window of its own, so the GL driver is let go with the old one.
+            renderer_.reset();
+            window_.reset();
+            return openRenderer(Renderer::Software);
+        }
+        logTrace("renderer: accelerated (" + (gl.empty() ? rendererName() : gl) + ")");
+    }
     if (!renderer_ && accelerated) {
         logWarning(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software one");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -243,6 +261,29 @@ bool SdlPlatform::startWindow() {
     }
     drawer_ = std::make_unique<FrameDrawer>(renderer_.get(), *fonts_);
     return true;
+}
+
+bool SdlPlatform::openWindow(bool openGl) {
+    WindowFit fit = fitWindow({options_.width, options_.height}, usableArea());
+    if (!fit.fits)
+        logWarning("window " + sizeText({options_.width, options_.height}) + " does not fit the display; using " +
+            sizeText(fit.size));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (openGl ? SDL_WINDOW_OPENGL : 0);
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   fit.size.width, fit.size.height, flags));
+    if (!window_) {
+        std::fprintf(stderr, "quandel: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), 135, 240);
+    setWindowIcon();
+    return true;
+}
+
+std::string SdlPlatform::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return "none";
+    return info.name;
 }
 
 void SdlPlatform::setWindowIcon() {

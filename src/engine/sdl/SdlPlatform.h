@@ -12,7 +12,10 @@ namespace engine {
 struct SdlOptions {
     bool headless = false;
     int width = 0, height = 0;  // 0 = default
+    // Auto: the accelerated renderer where the GPU is real, else the
+    // software one; QUANDEL_RENDERER=software|accelerated decides instead.
     enum class Renderer { Auto, Software, Accelerated } renderer = Renderer::Auto;
+    std::string gpuDeviceDir = "/dev/dri";  // where GPU device nodes show (Linux)
     std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
     std::string title = "Quandel";
     std::string iconFile;  // an SVG for the window's icon; none when empty
