@@ -164,7 +164,7 @@ int run(int argc, char** argv) {
         eng.loadScene(0);
         auto runFrame = [&] {
             eng.frame();
-            eng.platform().waitForNextFrame();
+            eng.platform().waitForNextFrame(eng.restSeconds());
         };
         if (opts.script) {
             runFrame();

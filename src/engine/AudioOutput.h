@@ -16,6 +16,8 @@ public:
     virtual void stopAll() = 0;
     // Once per frame: hands the device what it will play next.
     virtual void pump() {}
+    // Whether a sound is still being mixed (frames must keep coming).
+    virtual bool playing() const { return false; }
 };
 
 // No device (a headless run, a machine without sound): every sound is dropped.

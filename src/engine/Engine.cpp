@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/Log.h"
@@ -139,6 +140,7 @@ void Engine::frame() {
     services_.clock->frameAdvanced();
     time_ = services_.clock->now();
     ++frame_;
+    wakeIn_ = kLongestRest;
 
     carryOutSceneLoad();
 
@@ -163,9 +165,21 @@ void Engine::frame() {
 
     drawList_.build(*canvas_);
     services_.platform->present(drawList_, pictures_);
+    shownChanged_ = drawList_.hash != shownHash_ || pictures_.generation() != shownPictures_;
+    shownHash_ = drawList_.hash;
+    shownPictures_ = pictures_.generation();
 
     sounds_.frame();
 }
+
+double Engine::restSeconds() const {
+    const bool busy = shownChanged_ || pendingScene_ >= 0 || !input_.idle() || tweens_.count() > 0 ||
+                      (services_.http && services_.http->pending() > 0) || sounds_.playing();
+    if (busy) return 0;
+    return std::clamp(std::min(routines_.secondsToNextWake(time_), wakeIn_), 0.0, kLongestRest);
+}
+
+void Engine::wakeIn(double seconds) { wakeIn_ = std::min(wakeIn_, std::max(0.0, seconds)); }
 
 bool Engine::isAllowedAddress(const std::string& url) {
     static const char* const schemes[] = {"https://", "fb://", "twitter://"};

@@ -92,6 +92,15 @@ public:
 
     // One frame, in the order documented above.
     void frame();
+    // How long the loop may sleep after this frame, input aside: nothing
+    // while anything moves, sounds, loads, is fetched, is held, or changed
+    // on screen in this frame; else until the next timed routine or asked
+    // wake, at most kLongestRest (per-frame hooks run at least that often).
+    static constexpr double kLongestRest = 0.5;
+    double restSeconds() const;
+    // A component whose drawing changes with time alone (a clock) asks for
+    // the frame that shows the change; good for the current frame only.
+    void wakeIn(double seconds);
     bool quitRequested() const { return quit_; }
 
     // Subsystems and services.
@@ -156,6 +165,10 @@ private:
     double time_ = 0;
     double sceneStart_ = 0;
     uint64_t frame_ = 0;
+    uint64_t shownHash_ = 0;
+    uint64_t shownPictures_ = 0;
+    bool shownChanged_ = true;
+    double wakeIn_ = kLongestRest;
     bool quit_ = false;
     bool headless_ = false;
 };

@@ -32,8 +32,10 @@ public:
     virtual bool screenshot(const std::string& file, const DrawList& frame, const Pictures& pictures) = 0;
     // Which renderer draws: "software", "opengl", ... ("none" without one).
     virtual std::string rendererName() const { return "none"; }
-    // Sleeps until the next frame is due (real clock only).
-    virtual void waitForNextFrame() {}
+    // Sleeps until the next frame is due (real clock only); with
+    // `restSeconds` > 0 nothing needs a frame before then, and only input
+    // or another event wakes the loop sooner.
+    virtual void waitForNextFrame(double restSeconds = 0) { (void)restSeconds; }
 
     // The screen.
     virtual void setResolution(Resolution r, bool fullscreen) = 0;

@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 
@@ -131,6 +132,16 @@ bool RoutineScheduler::running(RoutineId id) const {
 
 std::size_t RoutineScheduler::count() const {
     return std::count_if(records_.begin(), records_.end(), [](const auto& r) { return r->top.valid(); });
+}
+
+double RoutineScheduler::secondsToNextWake(double now) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& r : records_) {
+        if (!r->top.valid() || r->stopRequested) continue;
+        if (r->wait.kind != Wait::Kind::Seconds) return 0;
+        soonest = std::min(soonest, std::max(0.0, r->wakeAt - now));
+    }
+    return soonest;
 }
 
 void RoutineScheduler::sweep() {

@@ -119,6 +119,9 @@ public:
     void stop(RoutineId id);
     bool running(RoutineId id) const;
     std::size_t count() const;
+    // Seconds from `now` until a routine must be resumed: 0 when one waits
+    // for a frame or a condition, infinity when none waits at all.
+    double secondsToNextWake(double now) const;
 
     // Frame phases.
     void resumeDue(double now, uint64_t frame);  // seconds, next frame, until

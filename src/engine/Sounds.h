@@ -29,6 +29,7 @@ public:
 
     void setOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput& output() { return *output_; }
+    bool playing() const { return output_ && output_->playing(); }
 
     // Plays the clip of that name when sounds are allowed; an unknown name
     // is a programming error, logged once.

@@ -1,5 +1,6 @@
 // Turns: passing, switching which cards and controls are usable, turning the
 // waste over into an empty hand, the turn indicator and the game clock.
+#include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
@@ -136,6 +137,8 @@ void GameManager::updateGameClock() {
     timeSpentIngame = withinCount(int64_t{eng.store().getInt("SavedTime", 0)} + timeCarriedOver +
                                       static_cast<int64_t>(elapsed),
                                   kMostSeconds);
+    // The clock shows whole seconds: the loop may rest until the next one.
+    if (!paused()) eng.wakeIn(1.0 - (elapsed - std::floor(elapsed)));
 }
 
 }  // namespace table

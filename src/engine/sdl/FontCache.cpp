@@ -4,6 +4,13 @@
 #include <cmath>
 #include <fstream>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -29,43 +36,100 @@ int wrappedAlign(Align a) {
 
 FontCache::FontCache(std::string fontDir) : dir_(std::move(fontDir)) {}
 
+FontCache::~FontCache() {
+    // Faces read their file's bytes until they close.
+    for (FontPtr& f : faces_) f.reset();
+#ifndef __EMSCRIPTEN__
+    for (FontFile& file : files_)
+        if (file.mapped) munmap(file.mapped, file.size);
+#endif
+}
+
 int FontCache::clampPixelSize(float size) {
     if (!(size > 0)) return 1;
     return std::clamp(int(std::lround(size)), 1, 1024);
 }
 
-const std::string* FontCache::fontData(bool bold) {
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// Read-only and shared with the page cache: only the pages FreeType reads
+// become resident, and they count as file pages, not the game's own.
+void* mapWhole(const std::string& path, std::size_t& size) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* p = nullptr;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        size = std::size_t(st.st_size);
+        p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p == MAP_FAILED) p = nullptr;
+    }
+    close(fd);
+    return p;
+}
+#endif
+
+// One read of the whole file: copying it through a stream buffer goes
+// character by character, which costs a third of a second in the browser.
+std::string readWhole(const std::string& path) {
+    std::string out;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size > 0) {
+        out.resize(std::size_t(size));
+        in.seekg(0);
+        if (!in.read(out.data(), size)) out.clear();
+    }
+    return out;
+}
+
+}  // namespace
+
+const FontCache::FontFile* FontCache::fontData(bool bold) {
     int i = bold ? 1 : 0;
+    FontFile& file = files_[i];
     if (!tried_[i]) {
         tried_[i] = true;
         std::string path = (dir_.empty() ? std::string(".") : dir_) + "/" + kFontFiles[i];
-        // One read of the whole file: copying it through a stream buffer goes
-        // character by character, which costs a third of a second in the browser.
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-        if (size > 0) {
-            data_[i].resize(std::size_t(size));
-            in.seekg(0);
-            if (!in.read(data_[i].data(), size)) data_[i].clear();
+#ifndef __EMSCRIPTEN__
+        file.mapped = mapWhole(path, file.size);
+        if (file.mapped) file.data = static_cast<const char*>(file.mapped);
+#endif
+        if (!file.data) {
+            file.copy = readWhole(path);
+            file.data = file.copy.data();
+            file.size = file.copy.size();
         }
-        if (data_[i].empty()) logError("cannot read font " + path + "; text will not be drawn");
+        if (file.size == 0) {
+            file.data = nullptr;
+            logError("cannot read font " + path + "; text will not be drawn");
+        }
     }
-    return data_[i].empty() ? nullptr : &data_[i];
+    return file.data ? &file : nullptr;
 }
 
 TTF_Font* FontCache::font(int pixelSize, bool bold) {
-    auto key = std::make_pair(pixelSize, bold);
-    if (FontPtr* f = faces_.find(key)) return f->get();
-    const std::string* data = fontData(bold);
+    int i = bold ? 1 : 0;
+    if (faces_[i]) {
+        if (faceSize_[i] != pixelSize && TTF_SetFontSize(faces_[i].get(), pixelSize) != 0) {
+            logError(std::string("cannot size font ") + kFontFiles[i] + ": " + TTF_GetError());
+            return nullptr;
+        }
+        faceSize_[i] = pixelSize;
+        return faces_[i].get();
+    }
+    const FontFile* data = fontData(bold);
     if (!data) return nullptr;
-    // The face reads the bytes in place; data_ outlives every face.
-    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
-    FontPtr face(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
-    if (!face) {
-        logError(std::string("cannot open font ") + kFontFiles[bold ? 1 : 0] + ": " + TTF_GetError());
+    // The face reads the bytes in place; the file outlives every face.
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data, int(data->size));
+    faces_[i].reset(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
+    if (!faces_[i]) {
+        logError(std::string("cannot open font ") + kFontFiles[i] + ": " + TTF_GetError());
         return nullptr;
     }
-    return faces_.insert(key, std::move(face)).get();
+    faceSize_[i] = pixelSize;
+    return faces_[i].get();
 }
 
 SurfacePtr FontCache::render(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align) {

@@ -1,14 +1,14 @@
 #pragma once
-// DejaVu Sans (regular and bold) opened at the exact pixel sizes the frame
+// DejaVu Sans (regular and bold) set to the exact pixel sizes the frame
 // needs, so text is rasterised once at its real size and never scaled.
-// The font files are read into memory once; each size is a cheap face on
-// that memory.
+// The font files are mapped, not copied (read whole in the browser, which
+// has no mapping), and each is one face resized as needed: the drawing
+// caches the rendered texts, so a resize is rare.
 #include <string>
 #include <utility>
 
 #include "engine/Math.h"
 #include "engine/Ui.h"
-#include "engine/sdl/LruCache.h"
 #include "engine/sdl/SdlHandles.h"
 
 namespace engine {
@@ -30,13 +30,25 @@ public:
 
     static int clampPixelSize(float size);
 
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    ~FontCache();
+
 private:
-    const std::string* fontData(bool bold);
+    // The bytes of one font file, mapped or read.
+    struct FontFile {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        void* mapped = nullptr;
+        std::string copy;
+    };
+    const FontFile* fontData(bool bold);
 
     std::string dir_;
-    std::string data_[2];
+    FontFile files_[2];
     bool tried_[2] = {false, false};
-    LruCache<std::pair<int, bool>, FontPtr> faces_{24};
+    FontPtr faces_[2];
+    int faceSize_[2] = {0, 0};
 };
 
 }  // namespace engine

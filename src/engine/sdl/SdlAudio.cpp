@@ -59,6 +59,8 @@ public:
         SDL_ClearQueuedAudio(device_);
     }
 
+    bool playing() const override { return mixer_.active(); }
+
     void pump() override {
         if (!mixer_.active()) return;
         if (!deviceMayPlay()) return stopAll();

@@ -107,7 +107,7 @@ public:
     Vec2 windowSize() const override;
     void present(const DrawList& frame, const Pictures& pictures) override;
     bool screenshot(const std::string& file, const DrawList& frame, const Pictures& pictures) override;
-    void waitForNextFrame() override;
+    void waitForNextFrame(double restSeconds) override;
 
     std::string rendererName() const override;
 
@@ -349,17 +349,23 @@ void SdlPlatform::feed(const SDL_Event& e, const PointerSpace& space, Input& inp
     }
 }
 
-void SdlPlatform::waitForNextFrame() {
+void SdlPlatform::waitForNextFrame(double restSeconds) {
     if (options_.headless) return;
     double now = nowMs();
     nextFrameMs_ += kFrameMs;
     // Running late: start the cadence afresh rather than rush to catch up.
     if (nextFrameMs_ < now) nextFrameMs_ = now;
-    // Sleep in SDL's event wait, keeping whatever arrives for pollEvents.
-    for (double left = nextFrameMs_ - now; left > 0; left = nextFrameMs_ - nowMs()) {
+    bool resting = restSeconds > 0;
+    double until = resting ? std::max(nextFrameMs_, now + restSeconds * 1000) : nextFrameMs_;
+    // Sleep in SDL's event wait, keeping whatever arrives for pollEvents;
+    // an event ends a rest, and the frame that answers it comes on time.
+    for (double left = until - now; left > 0; left = until - nowMs()) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, int(std::ceil(left)))) pending_.push_back(e);
+        if (!SDL_WaitEventTimeout(&e, int(std::ceil(left)))) continue;
+        pending_.push_back(e);
+        if (resting) until = nextFrameMs_, resting = false;
     }
+    if (restSeconds > 0) nextFrameMs_ = std::max(nextFrameMs_, nowMs() - kFrameMs);
 }
 
 // ---- drawing ---------------------------------------------------------------
