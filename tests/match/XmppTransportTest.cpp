@@ -187,10 +187,23 @@ TEST_F(XmppTransport, AServerThatGoesAwayEndsTheLinkAndOneThatIsNotThereNeverCon
     EXPECT_EQ(again.t->state(), engine::MatchLinkState::Online);
 }
 
+// A temporary folder removed at the end of the scope, however the test ends.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/quandel-cert-XXXXXX";
+        if (mkdtemp(tmpl)) path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 TEST(XmppTransportTls, ACertificateThatDoesNotVerifyEndsTheConnection) {
-    char tmpl[] = "/tmp/quandel-cert-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
+    TempDir temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& dir = temp.path;
     std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -keyout " + dir +
                       "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -203,7 +216,6 @@ TEST(XmppTransportTls, ACertificateThatDoesNotVerifyEndsTheConnection) {
         EXPECT_NE(c.find(MatchEventKind::Disconnected)->body.find("certificate"), std::string::npos)
             << c.find(MatchEventKind::Disconnected)->body;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
