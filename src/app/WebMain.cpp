@@ -41,12 +41,12 @@ EM_JS(void, announceFailure, (const char* what), {
 
 void stop() {
     emscripten_cancel_main_loop();
-    loop.eng->store().flush();
+    loop.eng->persistentStore().flush();
     persistDataFolder();
 }
 
 void persistWhatWasWritten() {
-    uint64_t rows = loop.eng->store().rowsWritten();
+    uint64_t rows = loop.eng->persistentStore().rowsWritten();
     if (rows == loop.rowsPersisted) return;
     loop.rowsPersisted = rows;
     persistDataFolder();
@@ -84,7 +84,7 @@ int reportStartFailure(int status) {
 
 void runInBrowser(engine::Engine& eng) {
     loop.eng = &eng;
-    loop.rowsPersisted = eng.store().rowsWritten();
+    loop.rowsPersisted = eng.persistentStore().rowsWritten();
     emscripten_set_main_loop(frame, 0, 1);
     __builtin_unreachable();
 }

@@ -21,6 +21,7 @@ Engine::Engine(EngineServices services) : services_(std::move(services)) {
     sounds_.setOutput(std::move(services_.audio));
     canvas_ = Node::create("Canvas");
     canvas_->setSize({kCanvasWidth, kCanvasHeight});
+    sceneStore_.reset();  // the old scene is gone: nothing can write to its store any more
     time_ = services_.clock->now();
     current = this;
 }
@@ -75,6 +76,7 @@ void Engine::carryOutSceneLoad() {
     toDestroy_.clear();
     canvas_ = Node::create("Canvas");
     canvas_->setSize({kCanvasWidth, kCanvasHeight});
+    sceneStore_.reset();  // the old scene is gone: nothing can write to its store any more
     sceneIndex_ = index;
     sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
     sceneStart_ = time_;
@@ -162,6 +164,7 @@ void Engine::frame() {
     destroyPending();
 
     services_.store->endFrame();
+    if (sceneStore_) sceneStore_->endFrame();
 
     drawList_.build(*canvas_);
     services_.platform->present(drawList_, pictures_);

@@ -111,7 +111,16 @@ public:
     Keyboard& keyboard() { return keyboard_; }
     Pictures& pictures() { return pictures_; }
     Platform& platform() { return *services_.platform; }
-    KeyValueStore& store() { return *services_.store; }
+    // The store the game reads and writes: the persistent one, or while a
+    // scene was built on a store of its own (see useSceneStore), that one.
+    KeyValueStore& store() { return sceneStore_ ? *sceneStore_ : *services_.store; }
+    KeyValueStore& persistentStore() { return *services_.store; }
+    // For the scene being built: the game plays on `store` until the next
+    // scene load, which drops it with every change made to it; the
+    // persistent store is not touched meanwhile. A scene that must leave no
+    // trace (a practice game) is built on a copy.
+    void useSceneStore(std::unique_ptr<KeyValueStore> store) { sceneStore_ = std::move(store); }
+    bool onSceneStore() const { return sceneStore_ != nullptr; }
     HttpClient* http() { return services_.http.get(); }
     Sounds& sounds() { return sounds_; }
     MatchTransport* match() { return services_.match.get(); }
@@ -157,6 +166,7 @@ private:
     std::vector<SceneBuilder> sceneBuilders_;
     Node::Ptr canvas_;
     std::string sceneName_;
+    std::unique_ptr<KeyValueStore> sceneStore_;
     int sceneIndex_ = -1;
     int pendingScene_ = -1;
     std::vector<Node::Ptr> toDestroy_;

@@ -1,5 +1,7 @@
 #include "engine/Node.h"
 
+#include <algorithm>
+
 #include "engine/Contact.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
@@ -32,6 +34,16 @@ int Node::siblingIndex() const {
     for (std::size_t i = 0; i < parent_->children_.size(); ++i)
         if (parent_->children_[i].get() == this) return static_cast<int>(i);
     return -1;
+}
+
+void Node::setSiblingIndex(int index) {
+    int from = siblingIndex();
+    if (!parent_ || from < 0) return;
+    auto& siblings = parent_->children_;
+    int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    Ptr self = siblings[static_cast<std::size_t>(from)];
+    siblings.erase(siblings.begin() + from);
+    siblings.insert(siblings.begin() + to, std::move(self));
 }
 
 Node* Node::addChild(Ptr child) {

@@ -57,6 +57,9 @@ public:
     const std::vector<Ptr>& children() const { return children_; }
     Node* lastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
     int siblingIndex() const;
+    // Moves this node to `index` among its siblings (clamped), the others
+    // keeping their order: drawing order within the parent.
+    void setSiblingIndex(int index);
     Node* addChild(Ptr child);  // appended on top; returns the raw pointer
     // Moves this node under `newParent` as its last child. With keepWorld the
     // node stays where it is on screen.

@@ -82,15 +82,19 @@ Table rows() {
 
 // Labels of this game's own screens beyond the fixed table above, looked up
 // the same way; none of their keywords is one of the table's.
-constexpr std::array<FrenchText, 16> kOwnLabels = {{
+constexpr std::array<FrenchText, 20> kOwnLabels = {{
     {"continueMatch", "Reprendre la partie"},
     {"copyCode", "Copier le code"},
     {"hintButton", "Indice"},
     {"inviteFriend", "Inviter un ami"},
     {"joinFriendHint", "Ou rejoignez la partie de votre ami :"},
     {"joinMatch", "Rejoindre"},
+    {"learnOfferText", "Nouveau à la quandel ? Une partie guidée montre chaque règle."},
+    {"learnToPlay", "Apprendre à jouer"},
+    {"leaveGuide", "Quitter"},
     {"menuSubtitle", "Le duel de patience à deux joueurs"},
     {"noQuandelShort", "Pas de Quandel"},
+    {"notNow", "Pas maintenant"},
     {"passAndPlayHint", "deux joueurs, un appareil"},
     {"playFriend", "Jouer avec un ami"},
     {"playFriendHint", "Chacun sur son appareil"},

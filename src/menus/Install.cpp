@@ -66,6 +66,8 @@ void addHandlers(engine::HandlerRegistry& h) {
     addMenuHandler(h, "_rateNever", &MenuManager::_rateNever);
     addMenuHandler(h, "_resetScores", &MenuManager::_resetScores);
     addMenuHandler(h, "_showLeaderboard", &MenuManager::_showLeaderboard);
+    addMenuHandler(h, "_learnToPlay", &MenuManager::_learnToPlay);
+    addMenuHandler(h, "_closeLearnOffer", &MenuManager::_closeLearnOffer);
 
     addSideMenuHandler(h, "_showSideMenu", &SideMenu::_showSideMenu);
     addSideMenuHandler(h, "_hideSideMenu", &SideMenu::_hideSideMenu);

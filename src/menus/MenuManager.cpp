@@ -49,6 +49,7 @@ void MenuManager::bind(engine::Node& root, const std::string& file) {
     txt_shortestWinTime = needComponent<engine::Text>(*panel_statistics, "txt_shortestWinTime", file);
     txt_storeNotice = &engine::LayoutLoader::require(root, "txt_storeNotice", file);
     needComponent<engine::Text>(*txt_storeNotice, "txt_notice", file);
+    img_learnOffer = &engine::LayoutLoader::require(root, "img_learnOffer", file);
 }
 
 void MenuManager::start() {
@@ -56,9 +57,28 @@ void MenuManager::start() {
     keepPreference(*toggle_not, "AllowNotifications");
     keepPreference(*toggle_sounds, kAllowSoundsKey);
     showStoreNotice();
+    offerGuidedGameOnce();
 }
 
 void MenuManager::update() { showStoreNotice(); }
+
+// Shown at the first start only: the key is written as it shows, so it is
+// never offered again, whether it is taken or not.
+void MenuManager::offerGuidedGameOnce() {
+    if (store().hasKey(kLearnOfferedKey)) return;
+    store().setInt(kLearnOfferedKey, 1);
+    img_learnOffer->setActive(true);
+}
+
+// The guided game plays on a copy of the store: it neither continues nor
+// touches the saved games, and counts in no statistics.
+void MenuManager::_learnToPlay() {
+    engine::logTrace("Learn to play.");
+    img_learnOffer->setActive(false);
+    engine::Engine::get().loadScene("guidedScene");
+}
+
+void MenuManager::_closeLearnOffer() { img_learnOffer->setActive(false); }
 
 void MenuManager::showStoreNotice() {
     const std::string notice =

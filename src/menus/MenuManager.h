@@ -25,6 +25,10 @@ public:
     engine::Text* txt_timePlayed = nullptr;
     engine::Text* txt_shortestWinTime = nullptr;
     engine::Node* txt_storeNotice = nullptr;  // shown while what is played cannot be kept
+    engine::Node* img_learnOffer = nullptr;   // the guided game, offered once on the first start
+
+    // Remembers that the guided game was offered; a key of this game's own.
+    static constexpr const char* kLearnOfferedKey = "LearnToPlayOffered";
 
     // Finds every field's object below `root`; a missing one is a layout
     // error naming `layoutFile` and the object.
@@ -49,6 +53,8 @@ public:
     void _rateApp();
     void _resetScores();
     void _showLeaderboard();
+    void _learnToPlay();
+    void _closeLearnOffer();
 
     engine::Routine closePopUp(engine::Node::Handle popUp);
 
@@ -56,6 +62,7 @@ private:
     void startClosing(engine::Node* popUp);
     void startGame(bool solo);
     void showRatingPromptIfDue();
+    void offerGuidedGameOnce();
     void keepPreference(engine::Toggle& toggle, const std::string& key);
     void fillStatistics();
     void showStoreNotice();

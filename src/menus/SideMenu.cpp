@@ -172,13 +172,19 @@ void SideMenu::_disableAreYouSure() { img_areYouSure->setActive(false); }
 // a new game in the same mode; the other slot is untouched.
 void SideMenu::restart() {
     engine::Engine::get().store().setInt(currentGameIsSolo() ? "hasSaveNew1" : "hasSaveNew0", 0);
-    _loadScene("gameScene");
+    _loadScene(currentTableScene());
 }
 
 // The saved game keeps its flag, so the same mode continues it from the menu.
 void SideMenu::quit() { _loadScene("menuScene"); }
 
-void SideMenu::_replayTheGameWithoutPopUp() { _loadScene("gameScene"); }
+void SideMenu::_replayTheGameWithoutPopUp() { _loadScene(currentTableScene()); }
+
+// A guided game starts again as a guided game; every other table as a game.
+std::string SideMenu::currentTableScene() {
+    const std::string& open = engine::Engine::get().sceneName();
+    return open == "guidedScene" ? open : "gameScene";
+}
 
 void SideMenu::_goToMenuWithoutPopUp() { _loadScene("menuScene"); }
 

@@ -59,6 +59,7 @@ public:
     bool pausesTheGame() const;
 
 private:
+    static std::string currentTableScene();
     void showSelected(std::size_t index);
     void slideTo(float x);
     void restart();

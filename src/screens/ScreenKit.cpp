@@ -26,10 +26,17 @@ void ScreenKit::addController(const std::string& scene, Controller attach) {
 }
 
 void ScreenKit::build(const std::string& scene, engine::Node& canvas) const {
-    if (auto it = layouts_.find(scene); it != layouts_.end())
-        for (auto& file : it->second) loadLayout(file, canvas);
-    if (auto it = controllers_.find(scene); it != controllers_.end())
-        for (auto& attach : it->second) attach(canvas);
+    std::vector<std::string> chain{scene};  // the scene, then the scene it is based on
+    auto base = bases_.find(scene);
+    if (base != bases_.end()) chain.insert(chain.begin(), base->second);
+    if (auto it = setUps_.find(scene); it != setUps_.end())
+        for (auto& setUp : it->second) setUp();
+    for (const std::string& s : chain)
+        if (auto it = layouts_.find(s); it != layouts_.end())
+            for (auto& file : it->second) loadLayout(file, canvas);
+    for (const std::string& s : chain)
+        if (auto it = controllers_.find(s); it != controllers_.end())
+            for (auto& attach : it->second) attach(canvas);
 }
 
 const std::string& ScreenKit::option(const std::string& key) const {

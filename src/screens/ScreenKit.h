@@ -34,6 +34,11 @@ public:
     void addLayout(const std::string& scene, const std::string& file);
     void addController(const std::string& scene, Controller attach);
     void build(const std::string& scene, engine::Node& canvas) const;
+    // A scene built as `base` is, with its own set-up first (run before any
+    // layout, e.g. to choose the store the scene plays on) and its own
+    // layouts and controllers after the base's.
+    void addSceneBasedOn(const std::string& scene, const std::string& base) { bases_[scene] = base; }
+    void addSetUp(const std::string& scene, std::function<void()> setUp) { setUps_[scene].push_back(std::move(setUp)); }
 
     const std::string& option(const std::string& key) const;
     void setOption(const std::string& key, std::string value) { options_[key] = std::move(value); }
@@ -47,6 +52,8 @@ private:
     std::map<std::string, std::vector<std::string>> layouts_;
     std::map<std::string, std::vector<Controller>> controllers_;
     std::map<std::string, std::string> options_;
+    std::map<std::string, std::string> bases_;
+    std::map<std::string, std::vector<std::function<void()>>> setUps_;
 };
 
 }  // namespace screens

@@ -26,7 +26,9 @@ void addScreens(engine::Engine& eng, const ScreenConfig& config) {
     // Last: the match's panel and banner lie over every other screen object.
     match::install(*kit);
 
-    for (const char* scene : {"splashScene", "menuScene", "gameScene"})
+    // The guided first game is the card table with its guide on top.
+    kit->addSceneBasedOn("guidedScene", "gameScene");
+    for (const char* scene : {"splashScene", "menuScene", "gameScene", "guidedScene"})
         eng.addScene(scene, [scene](engine::Node& canvas) { ScreenKit::get().build(scene, canvas); });
 }
 

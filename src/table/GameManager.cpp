@@ -142,10 +142,15 @@ void GameManager::newGame() {
     pausedSeconds_ = 0;
     deckPlayer1->Init(1);
     deckPlayer2->Init(2);
-    if (dealSeeds) eng.random().seed((*dealSeeds)[0]);
-    deckPlayer1->Shuffle();
-    if (dealSeeds) eng.random().seed((*dealSeeds)[1]);
-    deckPlayer2->Shuffle();
+    if (arrangeDeck) {
+        arrangeDeck(*deckPlayer1, 1);
+        arrangeDeck(*deckPlayer2, 2);
+    } else {
+        if (dealSeeds) eng.random().seed((*dealSeeds)[0]);
+        deckPlayer1->Shuffle();
+        if (dealSeeds) eng.random().seed((*dealSeeds)[1]);
+        deckPlayer2->Shuffle();
+    }
     deals_ = {node()->startRoutine(distributeCards(1)), node()->startRoutine(distributeCards(2))};
     playerNo = 1;
     turnNo = 1;

@@ -125,6 +125,14 @@ public:
     int32_t firstPlayer = 1;
     void cancelPendingTurnChange();
 
+    // A guided game: which of the person's moves the game takes (unset: every
+    // move the rules allow) and the order each deck is dealt in instead of a
+    // shuffle (deck index 0 first, as the deal reads it).
+    std::function<bool(const Card& c)> mayPickUp;
+    std::function<bool(const Card& c, const engine::Node& source, const engine::Node& destination)> mayPlace;
+    std::function<bool()> mayPass;
+    std::function<void(Deck& deck, int player)> arrangeDeck;
+
     // While paused the computer waits and the game clock stands still.
     bool paused() const { return pausedHook && pausedHook(); }
 

@@ -13,6 +13,7 @@
 #include "table/Deck.h"
 #include "table/DropHighlights.h"
 #include "table/GameManager.h"
+#include "table/GuidedGame.h"
 #include "table/HandDepth.h"
 #include "table/HintDisplay.h"
 #include "table/KeyboardPlay.h"
@@ -33,7 +34,7 @@ GameManager* gm() { return GameManager::instance; }
 void addHandlers(engine::HandlerRegistry& h) {
     h.add("_skipTurn", [](const engine::HandlerArg& a) {
         if (gm() && gm()->remote && !a.asBool(false)) return gm()->remote->passPressed();
-        if (gm()) gm()->_skipTurn(a.asBool(false));
+        if (gm() && (!gm()->mayPass || gm()->mayPass())) gm()->_skipTurn(a.asBool(false));
     });
     h.add("_checkQuandelButton", [](const engine::HandlerArg& a) {
         if (gm() && gm()->remote) return gm()->remote->callPressed(a.asInt(0));
@@ -49,7 +50,12 @@ void addHandlers(engine::HandlerRegistry& h) {
     // Leaving the win panel; the side menu installs the full handlers.
     h.add("_replayTheGameWithoutPopUp", [](const engine::HandlerArg&) { engine::Engine::get().loadScene("gameScene"); });
     h.add("_goToMenuWithoutPopUp", [](const engine::HandlerArg&) { engine::Engine::get().loadScene("menuScene"); });
+    // The guided game can be left at any step, straight to the menu: it
+    // keeps nothing that a question would protect.
+    h.add("_leaveGuide", [](const engine::HandlerArg&) { engine::Engine::get().loadScene("menuScene"); });
 }
+
+constexpr const char* kGuideLayoutFile = "guide.json";
 
 void addComponentTypes(engine::LayoutLoader& loader) {
     loader.addComponentType("ArrangeCards", [](engine::Node& n, const nlohmann::json&) { n.add<ArrangeCards>(); });
@@ -89,6 +95,11 @@ void install(screens::ScreenKit& kit) {
         installTableInspector(engine::Engine::get(), *g);
         canvas.add<TableSounds>();
         canvas.add<KeyboardPlay>();
+    });
+    kit.addSetUp("guidedScene", [] { playOnACopyOfTheStore(engine::Engine::get()); });
+    kit.addLayout("guidedScene", kGuideLayoutFile);
+    kit.addController("guidedScene", [](engine::Node& canvas) {
+        if (GameManager* g = GameManager::instance) canvas.add<GuidedGame>()->bind(canvas, *g, kGuideLayoutFile);
     });
 }
 

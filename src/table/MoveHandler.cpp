@@ -80,7 +80,9 @@ void GameManager::update() {
         bool justTaken = false;
         if (selected && input.touchCount() == 1) {
             engine::logTrace("Getting the card on touch.");
-            if (Card* c = cardOf(selected)) {
+            Card* c = cardOf(selected);
+            if (c && c != cardToMove && mayPickUp && !mayPickUp(*c)) c = nullptr;
+            if (c) {
                 if (c != cardToMove) grab(*c, input.touch(0)), justTaken = true;
                 cardToMove = c;
             }
@@ -140,6 +142,8 @@ void GameManager::placeCard(Card& c, engine::Node* source) {
 
         auto k = c.colliders.lock();
         placement = placementFor(*this, c, source, k.get());
+        if (placement.destination != source && mayPlace && !mayPlace(c, *source, *placement.destination))
+            placement = Placement{source};
         if (placement.ontoOpponentPile) {
             engine::logTrace("Aici_tag: " + placement.destination->tag());
             engine::logTrace("Aici_name: " + placement.destination->name());

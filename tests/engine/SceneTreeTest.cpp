@@ -27,6 +27,7 @@ struct Counter : Component {
     void onDestroy() override { ++*destroyed; }
 };
 
+
 }  // namespace
 
 using SceneTreeTest = EngineFixture;
@@ -116,3 +117,16 @@ TEST_F(SceneTreeTest, TweenOfADestroyedNodeIsDroppedWithoutItsCallback) {
     EXPECT_FALSE(called);
     EXPECT_EQ(eng->tweens().count(), 0u);
 }
+
+namespace {
+
+TEST_F(SceneTreeTest, SiblingIndexMovesOneNodeAndKeepsTheOthersInOrder) {
+    for (const char* n : {"a", "b", "c", "d"}) addNode(n);
+    canvas().findChild("d")->setSiblingIndex(1);
+    canvas().findChild("a")->setSiblingIndex(99);
+    std::string order;
+    for (const auto& c : canvas().children()) order += c->name();
+    EXPECT_EQ(order, "dbca");
+}
+
+}  // namespace

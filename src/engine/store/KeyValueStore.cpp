@@ -169,4 +169,14 @@ void KeyValueStore::flush() {
 
 uint64_t KeyValueStore::rowsWritten() const { return writer_ ? writer_->rowsWritten() : 0; }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::memoryCopy() const {
+    auto copy = std::make_unique<KeyValueStore>("");
+    for (const auto& [key, value] : values_) {
+        if (auto* i = std::get_if<int32_t>(&value)) copy->setInt(key, *i);
+        else if (auto* f = std::get_if<float>(&value)) copy->setFloat(key, *f);
+        else copy->setString(key, std::get<std::string>(value));
+    }
+    return copy;
+}
+
 }  // namespace engine

@@ -71,6 +71,9 @@ public:
     // been logged (used at quit and in tests).
     void flush();
 
+    // A memory-only store holding this store's values as they are now.
+    std::unique_ptr<KeyValueStore> memoryCopy() const;
+
     const std::filesystem::path& file() const { return file_; }
     StoreHealth health() const;
     // Rows the writer has put into (or deleted from) the file so far; lets
