@@ -44,6 +44,8 @@ void GuidedGame::bind(engine::Node& canvas, GameManager& gm, const std::string& 
     // The banner and the frames lie over the cards but under the fault panel
     // and everything above it, which the lesson asks the person to press.
     engine::Node& banner = engine::LayoutLoader::require(canvas, "panel_guide", file);
+    banner_ = &banner;
+    bannerY_ = banner.position().y;
     for (engine::Node* n : {&layer, &banner})
         if (gm.panel_quandel && n->parent() == gm.panel_quandel->parent()) n->setSiblingIndex(gm.panel_quandel->siblingIndex());
     gm.arrangeDeck = arrangeGuidedDeck;
@@ -79,6 +81,16 @@ void GuidedGame::update() {
     catchUp();
     showStep();
     showFrames();
+    keepBannerClearOfThePanel();
+}
+
+// The fault panel takes the top or the bottom of the table, wherever it
+// hides no card of the fault; the banner then goes to the other half, so the
+// step's line stays readable beside it.
+void GuidedGame::keepBannerClearOfThePanel() {
+    engine::Node* box = gm_ && gm_->panelShown(gm_->panel_quandel) ? gm_->panel_quandel->child(0) : nullptr;
+    const bool panelAbove = box && box->worldPosition().y > 0;
+    banner_->setPosition({banner_->position().x, panelAbove ? -bannerY_ : bannerY_});
 }
 
 // Also run by the gates: a press in the frame a step ends is judged by the

@@ -49,11 +49,14 @@ private:
     void refuse();
     void showStep();
     void showFrames();
+    void keepBannerClearOfThePanel();
     engine::Node* pile(const char* name) const;
 
     GameManager* gm_ = nullptr;
     engine::Node* frames_[2] = {nullptr, nullptr};
     engine::Text* line_ = nullptr;
+    engine::Node* banner_ = nullptr;
+    float bannerY_ = 0;  // the banner's place in the layout, above the middle
     engine::Text* count_ = nullptr;
     std::size_t index_ = 0;
     engine::Node::Handle stepCard_;  // the card a move step is about, taken at its start
