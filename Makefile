@@ -117,7 +117,8 @@ fuzz: deps
 # and builds build-web/index.html with its .js, .wasm and .data; `make
 # web-serve` serves it on 127.0.0.1; `make web-test` plays it by touch in
 # headless Chromium, then as the installed app, offline and across a new
-# build; `make web-measure` prints its sizes and load time.
+# build, then in a match against the desktop game (build/debug) through a
+# Prosody on loopback; `make web-measure` prints its sizes and load time.
 WEB_OUT := build-web
 WEB_TREE := build-web-obj
 WEB_PORT ?= 8080
@@ -137,12 +138,13 @@ web: web-deps
 web-serve: web
 	node web/test/StaticServer.js $(WEB_OUT) $(WEB_PORT)
 
-web-test: web
+web-test: web build
 	@bash -c '. scripts/web/env.sh; cmake --build $(WEB_TREE) --target fetch_client_checks'
 	node web/test/fetch.js $(WEB_TREE)/fetch-checks
 	node web/test/play.js $(WEB_OUT)
 	node web/test/offline.js $(WEB_OUT)
 	node web/test/sound.js $(WEB_OUT)
+	node web/test/match.js $(WEB_OUT) $(DEBUG)/quandel
 
 web-measure: web
 	node web/test/measure.js $(WEB_OUT)

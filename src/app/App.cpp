@@ -25,6 +25,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/WebMain.h"
 #include "engine/http/FetchHttpClient.h"
+#include "engine/match/WebSocketMatchTransport.h"
 #endif
 
 #ifndef QUANDEL_VERSION
@@ -132,6 +133,7 @@ int run(int argc, char** argv) {
 #else  // no threads in the browser: the store writes at the end of each frame
     constexpr auto kWriterMode = engine::KeyValueStore::WriterMode::SameThread;
     services.http = engine::makeFetchHttpClient();
+    services.match = engine::makeWebSocketMatchTransport();
 #endif
     if (opts.matchServer) match::MatchSession::setServerOverride(*opts.matchServer);
     const fs::path storeFile = dataDir / "quandel.db";

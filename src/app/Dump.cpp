@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "engine/store/KeyValueStore.h"
+#include "match/MatchSession.h"
 
 namespace app {
 
@@ -103,6 +104,23 @@ json dumpPrefs(const engine::KeyValueStore& store) {
             p[key] = *s;
     }
     return p;
+}
+
+// The match between devices as the driver's `match` line shows it.
+nlohmann::json dumpMatch() {
+    match::MatchSession& s = match::MatchSession::current();
+    static const char* phases[] = {"idle", "connecting", "waiting", "playing", "ended"};
+    return {{"match",
+             {{"phase", phases[static_cast<int>(s.phase())]},
+              {"problem", match::problemName(s.problem())},
+              {"seat", match::seatName(s.seat())},
+              {"code", s.code()},
+              {"dealt", s.dealt()},
+              {"peer", s.peerPresent()},
+              {"peerName", s.peerName()},
+              {"sent", s.lastSent()},
+              {"received", s.lastReceived()},
+              {"refused", s.refused()}}}};
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// The driver's `dump` and `prefs` output.
+// The driver's `dump`, `prefs` and `match` output.
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -15,5 +15,8 @@ nlohmann::json dumpScene(engine::Engine& engine);
 
 // Every store key with its typed value.
 nlohmann::json dumpPrefs(const engine::KeyValueStore& store);
+
+// {match: {phase, problem, seat, code, dealt, peer, ...}}: the match between devices.
+nlohmann::json dumpMatch();
 
 }  // namespace app

@@ -63,23 +63,6 @@ void arity(const std::vector<std::string>& w, std::size_t n) {
 }
 
 // Rest of the line after the first `skip` words, for values with spaces.
-// The match between devices as the driver's `match` line shows it.
-nlohmann::json dumpMatch() {
-    match::MatchSession& s = match::MatchSession::current();
-    static const char* phases[] = {"idle", "connecting", "waiting", "playing", "ended"};
-    return {{"match",
-             {{"phase", phases[static_cast<int>(s.phase())]},
-              {"problem", match::problemName(s.problem())},
-              {"seat", match::seatName(s.seat())},
-              {"code", s.code()},
-              {"dealt", s.dealt()},
-              {"peer", s.peerPresent()},
-              {"peerName", s.peerName()},
-              {"sent", s.lastSent()},
-              {"received", s.lastReceived()},
-              {"refused", s.refused()}}}};
-}
-
 std::string restAfter(const std::string& line, std::size_t skip) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < skip; ++i) {

@@ -120,6 +120,12 @@ EMSCRIPTEN_KEEPALIVE const char* quandel_dump() {
     return out.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* quandel_match() {
+    std::string& out = app::answer();
+    out = app::loop.eng ? app::dumpMatch().dump() : std::string("{}");
+    return out.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* quandel_prefs() {
     std::string& out = app::answer();
     out = app::loop.eng ? app::dumpPrefs(app::loop.eng->store()).dump() : std::string("{}");

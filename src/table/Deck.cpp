@@ -61,12 +61,13 @@ void Deck::SetRanks() {
     for (Card* c : cards) c->cardRank = static_cast<int32_t>(c->cardValue);
 }
 
-void Deck::Shuffle() {
+void Deck::Shuffle(bool portable) {
     std::vector<Card*> temp = std::move(cards);
     cards.clear();
     auto& random = engine::Engine::get().random();
     while (!temp.empty()) {
-        auto i = static_cast<std::size_t>(random.range(0, static_cast<int32_t>(temp.size())));
+        auto n = static_cast<int32_t>(temp.size());
+        auto i = static_cast<std::size_t>(portable ? random.portableRange(0, n) : random.range(0, n));
         cards.push_back(temp[i]);
         temp.erase(temp.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -22,7 +22,8 @@ public:
     void Init(int player);
     void SetCards(int player);
     void SetRanks();
-    void Shuffle();
+    // portable: the same order from the same seed on every platform (a match's deal).
+    void Shuffle(bool portable = false);
 
     const std::array<std::string, 13>& facesOf(int suit) const;
     // Face pictures from the card art; each card then shows its owner's

@@ -146,10 +146,12 @@ void GameManager::newGame() {
         arrangeDeck(*deckPlayer1, 1);
         arrangeDeck(*deckPlayer2, 2);
     } else {
+        // A deal two devices repeat draws in the same way on every platform.
+        const bool portable = dealSeeds.has_value();
         if (dealSeeds) eng.random().seed((*dealSeeds)[0]);
-        deckPlayer1->Shuffle();
+        deckPlayer1->Shuffle(portable);
         if (dealSeeds) eng.random().seed((*dealSeeds)[1]);
-        deckPlayer2->Shuffle();
+        deckPlayer2->Shuffle(portable);
     }
     deals_ = {node()->startRoutine(distributeCards(1)), node()->startRoutine(distributeCards(2))};
     playerNo = 1;

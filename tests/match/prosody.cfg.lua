@@ -3,7 +3,9 @@
 -- current user with its own data folder; the test sets the environment:
 --   QUANDEL_XMPP_PORT   client port (a free one)
 --   QUANDEL_XMPP_DATA   data folder (the test's temporary folder)
--- and, for a server that offers TLS, QUANDEL_XMPP_CERT and QUANDEL_XMPP_KEY.
+-- and, for a server that offers TLS, QUANDEL_XMPP_CERT and QUANDEL_XMPP_KEY;
+-- for the browser build's tests, QUANDEL_XMPP_HTTP_PORT opens XMPP over
+-- WebSocket (at /xmpp-websocket) on that loopback port too.
 -- A public server uses the same modules with TLS required for clients
 -- (c2s_require_encryption = true) and a real certificate.
 
@@ -16,8 +18,12 @@ c2s_ports = { tonumber(ENV_QUANDEL_XMPP_PORT) }
 s2s_ports = { }
 c2s_require_encryption = ENV_QUANDEL_XMPP_CERT ~= nil
 s2s_require_encryption = false
-http_ports = { }
+local http_port = tonumber(ENV_QUANDEL_XMPP_HTTP_PORT)
+http_ports = { http_port }
+http_interfaces = { "127.0.0.1" }
 https_ports = { }
+-- The test page is served from another loopback port than the socket's.
+cross_domain_websocket = true
 
 -- posix would daemonise and refuses to run as root, which a CI machine is.
 modules_disabled = { "s2s", "offline", "posix" }
@@ -27,6 +33,9 @@ local modules = { "saslauth", "disco", "ping", "limits" }
 if ENV_QUANDEL_XMPP_CERT then
   modules[#modules + 1] = "tls"
   ssl = { certificate = ENV_QUANDEL_XMPP_CERT, key = ENV_QUANDEL_XMPP_KEY }
+end
+if http_port then
+  modules[#modules + 1] = "websocket"
 end
 modules_enabled = modules
 
