@@ -38,14 +38,16 @@ engine::Node* HintDisplay::notice(int player) const { return find("hintNotice" +
 
 void HintDisplay::switchButtons(const GameManager& gm) {
     const bool offered = gm.isSolo || duelHints(engine::Engine::get().store());
-    const bool allowed = gm.hintAllowed();
+    // A press while a card flies or a panel is up asks for nothing; the
+    // button still takes it, as the board may be at rest by the release.
+    const bool personOnTurn = gm.winner == 0 && !(gm.isSolo && gm.playerNo != 1);
     if (engine::Node* b = find("hintPlayer1")) {
         b->setActive(offered);
-        if (auto* btn = b->get<engine::Button>()) btn->interactable = allowed && gm.playerNo == 1;
+        if (auto* btn = b->get<engine::Button>()) btn->interactable = personOnTurn && gm.playerNo == 1;
     }
     if (engine::Node* area = find("hintArea2")) area->setActive(offered && !gm.isSolo && !gm.remote);
     if (engine::Node* b = find("hintPlayer2"))
-        if (auto* btn = b->get<engine::Button>()) btn->interactable = allowed && gm.playerNo == 2;
+        if (auto* btn = b->get<engine::Button>()) btn->interactable = personOnTurn && gm.playerNo == 2;
 }
 
 // The hinted card is drawn lifted; the one lifted before comes down, unless

@@ -122,3 +122,66 @@ def main(tests):
             failed += 1
             print(f"FAIL {t.__name__}: {e}")
     sys.exit(1 if failed else 0)
+
+
+class Session:
+    """The game headless with its driver reading commands as they come, for a
+    test that decides its next command from what the last dump showed.
+
+        with Session(args=["--seed", "3"]) as s:
+            s.send("load gameScene")
+            game = s.dump()["game"]
+    """
+
+    def __init__(self, data_dir=None, args=(), offline=True):
+        self._tmp = None
+        if data_dir is None:
+            self._tmp = tempfile.TemporaryDirectory(prefix="quandel-e2e-")
+            data_dir = self._tmp.name
+        cmd = [BIN, "--headless", "--data-dir", data_dir, "--script", "-"]
+        cmd += ["--offline"] if offline else []
+        cmd += list(args)
+        self._stderr = tempfile.TemporaryFile(mode="w+")
+        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._stderr,
+                                     text=True, bufsize=1)
+
+    def send(self, *lines):
+        for line in lines:
+            self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def dump(self):
+        """The scene as the next `dump` prints it."""
+        self.send("dump")
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise AssertionError(f"quandel ended before its dump\nstderr:\n{self.stderr()[-4000:]}")
+            line = line.strip()
+            if line.startswith("{"):
+                obj = json.loads(line)
+                if "scene" in obj and "objects" in obj:
+                    return obj
+
+    def stderr(self):
+        self._stderr.seek(0)
+        return self._stderr.read()
+
+    def close(self):
+        if self.proc.poll() is None:
+            try:
+                self.send("quit")
+                self.proc.stdin.close()
+                self.proc.wait(timeout=30)
+            except (BrokenPipeError, subprocess.TimeoutExpired):
+                self.proc.kill()
+                self.proc.wait()
+        self._stderr.close()
+        if self._tmp:
+            self._tmp.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
