@@ -8,6 +8,7 @@
 #include "engine/Ui.h"
 #include "menus/ComputerLevelSetting.h"
 #include "menus/ComputerSpeedSetting.h"
+#include "menus/DuelHintsSetting.h"
 #include "menus/KeyCommands.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuManager.h"
@@ -92,6 +93,13 @@ void addHandlers(engine::HandlerRegistry& h) {
         else
             engine::logWarning("_toggleComputerLevel: no computer level setting on this screen");
     });
+    h.add("_toggleDuelHints", [](const Arg&) {
+        engine::Node* n = engine::Engine::get().canvas().findInTree("btn_duelHints");
+        if (auto* setting = n ? n->get<DuelHintsSetting>() : nullptr)
+            setting->toggle();
+        else
+            engine::logWarning("_toggleDuelHints: no duel hints setting on this screen");
+    });
     // The win panel's buttons leave without confirmation, with or without
     // a side menu on the screen.
     h.add("_replayTheGameWithoutPopUp", [](const Arg&) {
@@ -118,12 +126,14 @@ void addHandlers(engine::HandlerRegistry& h) {
 
 // {"type": "Lift", "lift": 0.8}: the drop shadow of a raised panel;
 // {"type": "ComputerSpeedSetting"} on the computer speed button,
-// {"type": "ComputerLevelSetting"} on the computer level button.
+// {"type": "ComputerLevelSetting"} on the computer level button,
+// {"type": "DuelHintsSetting"} on the duel hints button.
 void addComponentTypes(engine::LayoutLoader& loader) {
     loader.addComponentType("ComputerLevelSetting",
                             [](engine::Node& n, const nlohmann::json&) { n.add<ComputerLevelSetting>(); });
     loader.addComponentType("ComputerSpeedSetting",
                             [](engine::Node& n, const nlohmann::json&) { n.add<ComputerSpeedSetting>(); });
+    loader.addComponentType("DuelHintsSetting", [](engine::Node& n, const nlohmann::json&) { n.add<DuelHintsSetting>(); });
     loader.addComponentType("Lift", [](engine::Node& n, const nlohmann::json& spec) {
         auto* img = n.get<engine::Image>();
         if (!img) throw std::invalid_argument("Lift needs an image on the same object");

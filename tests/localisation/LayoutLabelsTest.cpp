@@ -33,6 +33,7 @@ const std::set<std::string> kSameInBothLanguages = {
     "txt_btn_computerSpeed",                                // set by its setting in the device language
     "txt_btn_computerLevel",                                // set by its setting in the device language
     "txt_computerLevel",                                    // the computer's level on the table, set each frame
+    "txt_btn_duelHints",                                    // set by its setting in the device language
     "txt_appName", "txt_otherApps", "txt_free",             // carousel, set from the feed and by language
     "txt_like", "txt_tweet",                                // social icons
 };

@@ -165,3 +165,37 @@ TEST_F(MenusFixture, TheLevelButtonSwitchesTheComputersStoredLevelAndNamesIt) {
     EXPECT_EQ(store().getInt("ComputerLevel", -1), 0);
     EXPECT_EQ(text("txt_btn_computerLevel"), "Level: normal");
 }
+
+// The settings buttons beside the spec's: each press switches its own key,
+// and the label names the choice in force in the device's language.
+TEST_F(MenusFixture, TheComputerSpeedAndDuelHintsButtonsSwitchTheirOwnKeysAndSayTheirChoice) {
+    struct Case {
+        const char* button;
+        const char* key;
+        int first, second;  // the stored value after one press, then after two
+        const char* labels[2][2];  // [press count][french] after 0 and 1 presses
+    } cases[] = {
+        {"btn_computerSpeed", "ComputerFast", 1, 0,
+         {{"Computer: normal", "Ordinateur : normal"}, {"Computer: fast", "Ordinateur : rapide"}}},
+        {"btn_duelHints", "DuelHints", 0, 1,
+         {{"Hints in a duel: on", "Indices en duel : oui"}, {"Hints in a duel: off", "Indices en duel : non"}}},
+    };
+    for (bool french : {false, true}) {
+        eng->device().language = french ? "fr" : "en";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (french ? " fr" : " en"));
+            store().deleteKey(c.key);
+            open("menuScene");
+            call("_showSettings");
+            seconds(0.3);
+            const std::string label = std::string("txt_") + c.button;
+            EXPECT_EQ(text(label), c.labels[0][french]);
+            node(c.button).get<engine::Button>()->click();
+            frames(1);
+            EXPECT_EQ(store().getInt(c.key, -1), c.first);
+            EXPECT_EQ(text(label), c.labels[1][french]);
+            node(c.button).get<engine::Button>()->click();
+            EXPECT_EQ(store().getInt(c.key, -1), c.second);
+        }
+    }
+}
