@@ -3,6 +3,7 @@ with nothing but taps (the hint button, then the card it lifts, or the pass
 button when it says so), the computer on fast; and the hint in the dump."""
 import os
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from quandel import Session, expect, main  # noqa: E402
@@ -61,6 +62,38 @@ def test_the_dump_names_the_hint_and_a_move_takes_it_away():
         expect(s.dump()["game"]["hint"] is None, "the draw took the hint away")
 
 
+def person_and_computer_piles(game):
+    return {name: [(c["value"], c["suit"], c["owner"]) for c in cards] for name, cards in game["piles"].items()}
+
+
+def test_quit_and_resumed_while_paused_the_computer_goes_on_and_the_pause_is_not_counted():
+    with tempfile.TemporaryDirectory(prefix="quandel-e2e-") as data:
+        with Session(data_dir=data, args=["--seed", "3"]) as s:
+            s.send("set isSolo int 1", "set LoadSolo int 1", "load gameScene", "idle", "wait 4",
+                   "tap passPlayer1", "wait 1.5")
+            before = s.dump()["game"]
+            expect(before["playerNo"] == 2, "the computer is in the middle of its turn")
+            s.send("tap @_showSideMenu", "wait 30")
+            paused = s.dump()["game"]
+            expect(person_and_computer_piles(paused) == person_and_computer_piles(before),
+                   "the computer waits behind the menu")
+            expect(paused["timeSpentIngame"] == before["timeSpentIngame"], "the clock stands still")
+        # The program ends with the menu open; started again, the table comes
+        # back at the point of the pause and the computer plays on.
+        with Session(data_dir=data, args=["--seed", "3"]) as s:
+            s.send("set ComputerFast int 1", "load gameScene", "frames 2")
+            restored = s.dump()["game"]
+            expect(restored["playerNo"] == 2, "the computer's turn comes back")
+            expect(abs(restored["timeSpentIngame"] - before["timeSpentIngame"]) <= 1,
+                   f"the clock comes back as it stood ({before['timeSpentIngame']} s, then "
+                   f"{restored['timeSpentIngame']} s)")
+            s.send("idle")
+            after = s.dump()["game"]
+            expect(after["playerNo"] == 1 and after["turnNo"] == before["turnNo"] + 1,
+                   f"the computer finished its turn after the restart (turn {after['turnNo']})")
+
+
 if __name__ == "__main__":
     main([test_a_solo_game_played_to_its_end_with_hints_and_taps_only,
-          test_the_dump_names_the_hint_and_a_move_takes_it_away])
+          test_the_dump_names_the_hint_and_a_move_takes_it_away,
+          test_quit_and_resumed_while_paused_the_computer_goes_on_and_the_pause_is_not_counted])

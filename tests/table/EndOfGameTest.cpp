@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "menus/SideMenu.h"
 #include "table/GameStatistics.h"
 #include "table/TimeText.h"
 #include "table/WinCelebration.h"
@@ -187,6 +188,25 @@ TEST_F(SoloLastCard, ASoloWinCountsTheGameWithItsOwnMovesAndTime) {
     EXPECT_EQ(store().getInt("TimePlayed", 0), 1125);
     EXPECT_EQ(store().getInt("hasSaveNew1", -1), 0);
     EXPECT_EQ(store().getInt("hasSaveNew0", -1), 1);
+}
+
+// A minute behind the side menu is no playing time: the win panel and the
+// statistics count the 10.5 s before it and the 5 s after. (The menu's
+// question and the rules page stop the clock the same way: PaceTest.)
+TEST_F(SoloLastCard, TheWinPanelsTimeLeavesOutTheTimeTheGameWasPaused) {
+    menus::SideMenu& menu = *menus::SideMenu::instance;
+    Card* last = layLastCard();
+    playFor(0);
+    frames(10 * 60 + 30);
+    menu._showSideMenu();
+    frames(60 * 60);
+    menu._hideSideMenu();
+    frames(5 * 60);
+    dropOn(last, topCard(pile("slotRightSB"))->node());
+    ASSERT_EQ(gm().winner, 1);
+    EXPECT_EQ(timeShown(), "00:15");
+    EXPECT_EQ(store().getInt("ShortestWinTime", 0), 15);
+    EXPECT_EQ(store().getInt("TimePlayed", 0), 15);
 }
 
 TEST_F(SoloLastCard, TheComputerWinsWhenItsPilesAreEmptyAtTheEndOfItsPass) {
