@@ -7,6 +7,8 @@
 //   4. an extra slot that holds a card (in slot order),
 //   5. an empty extra slot (in slot order).
 // The own hand and waste are never chosen: a tap does not end the turn.
+// A card that a shown hint lifted goes where the hint glows instead
+// (GameManager::hintedDestination), when that pile still takes it.
 #include <optional>
 
 #include "table/PlacementRules.h"

@@ -166,7 +166,7 @@ TEST_F(MenusFixture, TheLevelButtonSwitchesTheComputersStoredLevelAndNamesIt) {
     EXPECT_EQ(text("txt_btn_computerLevel"), "Level: normal");
 }
 
-// The settings buttons beside the spec's: each press switches its own key,
+// The computer speed and duel hints buttons: each press switches its own key,
 // and the label names the choice in force in the device's language.
 TEST_F(MenusFixture, TheComputerSpeedAndDuelHintsButtonsSwitchTheirOwnKeysAndSayTheirChoice) {
     struct Case {
