@@ -40,7 +40,7 @@ void HintDisplay::switchButtons(const GameManager& gm) {
     const bool offered = gm.isSolo || duelHints(engine::Engine::get().store());
     // A press while a card flies or a panel is up asks for nothing; the
     // button still takes it, as the board may be at rest by the release.
-    const bool personOnTurn = gm.winner == 0 && !(gm.isSolo && gm.playerNo != 1);
+    const bool personOnTurn = gm.winner == 0 && !((gm.isSolo || gm.remote) && gm.playerNo != 1);
     if (engine::Node* b = find("hintPlayer1")) {
         b->setActive(offered);
         if (auto* btn = b->get<engine::Button>()) btn->interactable = personOnTurn && gm.playerNo == 1;
