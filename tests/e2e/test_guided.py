@@ -105,7 +105,7 @@ SOLO_GAME = ("frames 3\ntap @_playButton\n" + POPUP + "tap @_playSolo\nframes 1\
 
 
 def test_leaving_halfway_keeps_the_saved_solo_game_and_the_statistics():
-    run = Run()
+    run = Run(args=["--seed", "1"])  # a deal on which the computer loads none of the person's piles
     stats = "".join(f"set {k} int {v}\n" for k, v in
                     (("PlayedGames", 7), ("WonGames", 3), ("FewestMoves", 88), ("ShortestWinTime", 95),
                      ("TimePlayed", 1234)))
