@@ -14,6 +14,7 @@
 
 #include "FrameTiming.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "screens/Screens.h"
 #include "table/Card.h"
@@ -21,6 +22,9 @@
 #include "table/Piles.h"
 
 namespace {
+
+// The game's log lines (a feed that cannot be fetched here) stay out of the figures.
+const engine::LogSink kQuiet = engine::setLogSink([](const std::string&) {});
 
 constexpr int kFlightFrames = 240;
 

@@ -7,11 +7,15 @@
 
 #include "FrameTiming.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "screens/Screens.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
 
 namespace {
+
+// The game's log lines (a feed that cannot be fetched here) stay out of the figures.
+const engine::LogSink kQuiet = engine::setLogSink([](const std::string&) {});
 
 std::unique_ptr<engine::Engine> makeEngine() {
     engine::EngineServices s;
