@@ -145,6 +145,7 @@ web-test: web build
 	node web/test/offline.js $(WEB_OUT)
 	node web/test/sound.js $(WEB_OUT)
 	node web/test/match.js $(WEB_OUT) $(DEBUG)/quandel
+	node web/test/phone.js $(WEB_OUT)
 
 web-measure: web
 	node web/test/measure.js $(WEB_OUT)

@@ -16,7 +16,8 @@ const types = {
 // Resolves with the listening server; `routes` maps a path to (req, res) => void.
 // With `gzip`, files go out gzip-compressed (level 9, kept per file version)
 // to a browser that accepts it, as a web server with precompressed files would.
-function serve(root, { port = 0, routes = {}, log = null, gzip = false } = {}) {
+// With `sent`, its `bytes` and `notModified` count the bodies and 304s served.
+function serve(root, { port = 0, routes = {}, log = null, gzip = false, sent = null } = {}) {
   root = path.resolve(root);
   const compressed = new Map();  // file -> { mtimeMs, body }
   const gzipped = (file, body) => {
@@ -41,12 +42,18 @@ function serve(root, { port = 0, routes = {}, log = null, gzip = false } = {}) {
       const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
       const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                         'Cache-Control': 'no-cache', ETag: etag };
-      if (req.headers['if-none-match'] === etag) { res.writeHead(304, headers); res.end(); return; }
+      if (req.headers['if-none-match'] === etag) {
+        if (sent) sent.notModified++;
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
       if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         body = gzipped(file, body);
         headers['Content-Encoding'] = 'gzip';
         headers.Vary = 'Accept-Encoding';
       }
+      if (sent) sent.bytes += body.length;
       res.writeHead(200, headers);
       res.end(body);
     });

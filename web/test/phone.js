@@ -89,8 +89,10 @@ async function main() {
     await game.tap('@_showSideMenu');
     await sleep(500);
 
-    // Turned sideways: the window follows, and the game with it.
+    // Turned sideways: the window follows, and the game with it; the insets
+    // move after the turn, which resizes the canvas but not the window.
     await page.setViewport(SIDEWAYS);
+    await sleep(500);
     await insets(NOTCH_SIDEWAYS);
     await sleep(800);
     l = await layout();
