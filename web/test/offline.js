@@ -5,7 +5,8 @@
 //     the worker's cache, a solo game goes on, and a second reload without
 //     network resumes it; the carousel's feed is never kept;
 //   - a new build is served: the running page says an update is ready and
-//     plays on, and the next start runs the new build with the game intact.
+//     plays on, and the next start (the page closed and opened again) runs
+//     the new build with the game intact.
 // Usage: node offline.js DIR   (DIR holds index.html and sw.js)
 'use strict';
 const fs = require('fs');
@@ -72,8 +73,8 @@ async function main() {
   try {
     browser = await launch(profile);
     const args = ['--lang', 'en', '--feed-url', feedUrl, '--icon-base-url', `${url}Carousel/icons/`];
-    const game = await GamePage.open(browser, url, { args, log });
-    const page = game.page;
+    let game = await GamePage.open(browser, url, { args, log });
+    let page = game.page;
     const menu = (what) => game.until((x) => x.scene === 'menuScene' && x.objects.btn_play && x.objects.btn_play.visible, what);
     const solo = async (what) => {
       await menu(`the menu ${what}`);
@@ -186,7 +187,14 @@ async function main() {
           `the running page says an update is ready and plays its own build on (${JSON.stringify(w.update)}, build ${w.build})`);
     await menu('while the update waits');
     await game.screenshot(path.join(shots, 'update-ready.png'));
-    await game.reload();
+    // The next start, as a phone's: the app is closed, then opened again.
+    await game.saved();
+    const keep = await browser.newPage();  // the browser stays open
+    await page.close();
+    await sleep(2000);
+    game = await GamePage.open(browser, url, { args, log });
+    page = game.page;
+    await keep.close();
     w = await workerState(page);
     check(w.marker === '2' && w.build === secondBuild && w.caches.length === 1 && w.caches[0] === `quandel-${secondBuild}`,
           `the next start runs the new build, and only its cache is left (${w.marker}, ${w.build}, ${w.caches})`);
