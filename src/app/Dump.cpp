@@ -85,6 +85,7 @@ json dumpScene(engine::Engine& eng) {
     d["scene"] = eng.sceneName();
     d["time"] = eng.time();
     d["canvas"] = canvasPlacement(eng.viewport());
+    d["layout"] = engine::orientationName(eng.orientation());
     json objects = json::object();
     dumpNode(eng, eng.canvas(), "", objects);
     d["objects"] = std::move(objects);

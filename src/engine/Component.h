@@ -25,6 +25,9 @@ public:
     virtual void start() {}      // once, before its first update
     virtual void update() {}     // every frame while its node is active
     virtual void onDestroy() {}  // when its node is destroyed
+    // After the screen switched between its portrait and landscape layouts,
+    // for components that place things by code.
+    virtual void layoutChanged() {}
 
     // Copy for template instantiation; components that are never copied may
     // return nullptr and are then left out of the copy.

@@ -102,9 +102,11 @@ uint64_t drawItemHash(const DrawItem& item) {
 
 void DrawList::build(const Node& root) {
     items.clear();
+    canvasSize = root.size();
     walk(root, items, false, {});
     Hasher h;
     h.color(background);
+    h.f(canvasSize.x), h.f(canvasSize.y);
     for (auto& it : items) hashItem(h, it);
     hash = h.h;
 }

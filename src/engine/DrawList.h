@@ -41,6 +41,7 @@ struct DrawItem {
 struct DrawList {
     std::vector<DrawItem> items;
     Color background{0.05f, 0.30f, 0.17f, 1};
+    Vec2 canvasSize{720, 1280};  // the root's size, in canvas units
     uint64_t hash = 0;
 
     void build(const Node& root);

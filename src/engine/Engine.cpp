@@ -19,8 +19,9 @@ Engine::Engine(EngineServices services) : services_(std::move(services)) {
     if (!services_.store) services_.store = std::make_unique<KeyValueStore>("");
     if (services_.seeded) random_.seed(services_.seed);
     sounds_.setOutput(std::move(services_.audio));
+    orientation_ = orientationFor(services_.platform->windowSize(), Orientation::Portrait);
     canvas_ = Node::create("Canvas");
-    canvas_->setSize({kCanvasWidth, kCanvasHeight});
+    canvas_->setSize(canvasSize());
     sceneStore_.reset();  // the old scene is gone: nothing can write to its store any more
     time_ = services_.clock->now();
     current = this;
@@ -74,8 +75,9 @@ void Engine::carryOutSceneLoad() {
     input_.reset();
     keyboard_.clear();
     toDestroy_.clear();
+    layoutVariants_.clear();
     canvas_ = Node::create("Canvas");
-    canvas_->setSize({kCanvasWidth, kCanvasHeight});
+    canvas_->setSize(canvasSize());
     sceneStore_.reset();  // the old scene is gone: nothing can write to its store any more
     sceneIndex_ = index;
     sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
@@ -86,7 +88,7 @@ void Engine::carryOutSceneLoad() {
 Viewport Engine::viewport() const {
     Viewport vp;
     vp.windowSize = services_.platform->windowSize();
-    vp.canvasSize = {kCanvasWidth, kCanvasHeight};
+    vp.canvasSize = canvasSize();
     return vp;
 }
 
@@ -129,6 +131,29 @@ void Engine::runComponents() {
     }
 }
 
+void Engine::followWindowShape() {
+    Orientation wanted = orientationFor(services_.platform->windowSize(), orientation_);
+    if (wanted != orientation_) switchLayout(wanted);
+}
+
+namespace {
+void tellLayoutChanged(Node& n) {
+    if (n.destroyPending()) return;
+    for (auto& c : n.components()) c->layoutChanged();
+    // A hook may move nodes between parents: walk a copy of the children.
+    std::vector<Node::Ptr> children = n.children();
+    for (auto& child : children) tellLayoutChanged(*child);
+}
+}  // namespace
+
+void Engine::switchLayout(Orientation o) {
+    orientation_ = o;
+    canvas_->setSize(canvasSize());
+    layoutVariants_.apply(o);
+    logTrace(std::string("Layout: ") + orientationName(o));
+    tellLayoutChanged(*canvas_);
+}
+
 void Engine::destroyPending() {
     auto batch = std::move(toDestroy_);
     toDestroy_.clear();
@@ -147,6 +172,7 @@ void Engine::frame() {
     carryOutSceneLoad();
 
     if (!services_.platform->pollEvents(input_)) quit_ = true;
+    followWindowShape();
     input_.beginFrame(*canvas_, viewport());
     keyboard_.frame(*canvas_, input_);
     if (services_.http) services_.http->poll();

@@ -4,19 +4,21 @@
 //
 // Frame order (Engine::frame):
 //   1. a scene load requested during the last frame is carried out
-//   2. input: platform events, touches and phases, clicks; keys (focus,
-//      presses, the screen's key handlers); HTTP callbacks, match messages
-//   3. per-frame hooks: start() of new components, then update()
-//   4. routines whose wait is over are resumed, then tweens advance
+//   2. platform events are taken in; the layout follows the window's shape
+//      (portrait or landscape)
+//   3. input: touches and phases, clicks; keys (focus, presses, the screen's
+//      key handlers); HTTP callbacks, match messages
+//   4. per-frame hooks: start() of new components, then update()
+//   5. routines whose wait is over are resumed, then tweens advance
 //      (a completed tween's callback runs here)
-//   5. contact detection (enter/stay)
-//   6. end-of-frame routines
-//   7. deferred destruction
-//   8. the store hands the frame's changes to its writer
-//   9. drawing (only when the frame differs from the last one)
-//  10. sounds: the sound switch is read and the audio output topped up
-// A card flight (a tween plus a routine) therefore lands in phase 4, and a
-// check that runs at the drop, in phase 3, sees the board without that card.
+//   6. contact detection (enter/stay)
+//   7. end-of-frame routines
+//   8. deferred destruction
+//   9. the store hands the frame's changes to its writer
+//  10. drawing (only when the frame differs from the last one)
+//  11. sounds: the sound switch is read and the audio output topped up
+// A card flight (a tween plus a routine) therefore lands in phase 5, and a
+// check that runs at the drop, in phase 4, sees the board without that card.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +33,9 @@
 #include "engine/Input.h"
 #include "engine/Inspector.h"
 #include "engine/Keyboard.h"
+#include "engine/LayoutVariants.h"
 #include "engine/Node.h"
+#include "engine/Orientation.h"
 #include "engine/Pictures.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -64,8 +68,6 @@ struct EngineServices {
 class Engine {
 public:
     using SceneBuilder = std::function<void(Node& canvas)>;
-    static constexpr float kCanvasWidth = 720;
-    static constexpr float kCanvasHeight = 1280;
 
     explicit Engine(EngineServices services);
     ~Engine();
@@ -89,6 +91,15 @@ public:
     int sceneIndex() const { return sceneIndex_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     Node& canvas() { return *canvas_; }
+
+    // The layout in use, chosen by the window's shape at the start of every
+    // frame (before input, so a press is read in the layout it sees). A
+    // switch resizes the canvas, moves the objects to their other places
+    // and tells every component; nothing else of the scene changes.
+    Orientation orientation() const { return orientation_; }
+    Vec2 canvasSize() const { return canvasSizeFor(orientation_); }
+    // The current scene's objects that the variants of its layouts place.
+    LayoutVariants& layoutVariants() { return layoutVariants_; }
 
     // One frame, in the order documented above.
     void frame();
@@ -146,6 +157,8 @@ public:
 
 private:
     void carryOutSceneLoad();
+    void followWindowShape();
+    void switchLayout(Orientation o);
     void runComponents();
     void destroyPending();
 
@@ -161,6 +174,8 @@ private:
     Inspector inspector_;
     Sounds sounds_;
     DrawList drawList_;
+    LayoutVariants layoutVariants_;
+    Orientation orientation_ = Orientation::Portrait;
 
     std::vector<std::string> sceneNames_;
     std::vector<SceneBuilder> sceneBuilders_;

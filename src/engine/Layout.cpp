@@ -109,7 +109,8 @@ std::string objectName(const json& spec, const std::string& file, const std::str
 
 }  // namespace
 
-Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const std::string& parentPath, int depth) const {
+Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const std::string& parentPath, int depth,
+                               ObjectIndex& index) const {
     std::string name = objectName(spec, file, parentPath);
     std::string where = parentPath.empty() ? name : parentPath + "/" + name;
     auto fail = [&](const std::string& what) { throw LayoutError(file + ": object '" + where + "': " + what); };
@@ -177,7 +178,7 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
         }
         if (auto children = spec.find("children"); children != spec.end()) {
             if (depth >= kDeepestNesting) fail("objects nested more than " + std::to_string(kDeepestNesting) + " deep");
-            for (const json& child : *children) node->addChild(build(child, file, where, depth + 1));
+            for (const json& child : *children) node->addChild(build(child, file, where, depth + 1, index));
         }
         if (spec.contains("components")) {
             for (const json& c : spec["components"]) {
@@ -187,6 +188,9 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
                 it->second(*node, c);
             }
         }
+        // A variant places objects by path: two objects on one path could
+        // not be told apart there.
+        if (!index.emplace(where, node.get()).second) fail("another object of the file has the same path");
         return node;
     } catch (const LayoutError&) {
         throw;
@@ -196,22 +200,87 @@ Node::Ptr LayoutLoader::build(const json& spec, const std::string& file, const s
     return nullptr;
 }
 
-void LayoutLoader::loadJson(const json& doc, const std::string& fileName, Node& parent) const {
+LayoutLoader::ObjectIndex LayoutLoader::loadJson(const json& doc, const std::string& fileName, Node& parent) const {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw LayoutError(fileName + ": expected an object with an \"objects\" array");
-    for (const json& spec : doc["objects"]) parent.addChild(build(spec, fileName, "", 1));
+    ObjectIndex index;
+    for (const json& spec : doc["objects"]) parent.addChild(build(spec, fileName, "", 1, index));
+    return index;
 }
 
-void LayoutLoader::loadFile(const std::filesystem::path& file, Node& parent) const {
+namespace {
+
+json readLayoutFile(const std::filesystem::path& file, const std::string& shownName) {
     std::ifstream in(file);
     if (!in) throw LayoutError(file.string() + ": cannot be read");
-    json doc;
     try {
-        doc = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        return json::parse(in, nullptr, true, /*ignore_comments=*/true);
     } catch (const std::exception& e) {
-        throw LayoutError(file.filename().string() + ": " + e.what());
+        throw LayoutError(shownName + ": " + e.what());
     }
-    loadJson(doc, file.filename().string(), parent);
+}
+
+std::string variantName(const std::filesystem::path& file) {
+    return file.parent_path().filename().string() + "/" + file.filename().string();
+}
+
+Vec2 variantVec2(const json& v) {
+    if (v.is_number()) return {v.get<float>(), v.get<float>()};
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<float>(), v[1].get<float>()};
+    throw std::invalid_argument("expected a number or two, got " + v.dump());
+}
+
+Placement placementOf(const json& entry, const Node& node) {
+    if (!entry.is_object()) throw std::invalid_argument("expected an object of places and sizes");
+    Placement p;
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "pos")
+            p.position = variantVec2(value);
+        else if (key == "size")
+            p.size = variantVec2(value);
+        else if (key == "anchor")
+            p.anchor = variantVec2(value);
+        else if (key == "scale")
+            p.scale = variantVec2(value);
+        else if (key == "fontSize") {
+            if (!value.is_number()) throw std::invalid_argument("fontSize must be a number");
+            if (!node.get<Text>()) throw std::invalid_argument("fontSize given to an object without a text");
+            p.fontSize = value.get<float>();
+        } else
+            throw std::invalid_argument("'" + key +
+                                        "' cannot differ in a variant (only pos, size, anchor, scale and fontSize)");
+    }
+    return p;
+}
+
+}  // namespace
+
+void LayoutLoader::loadVariantJson(const json& doc, const std::string& fileName, const ObjectIndex& built,
+                                   LayoutVariants& into) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_object())
+        throw LayoutError(fileName + ": expected an object with an \"objects\" object of paths");
+    const json& entries = doc["objects"];
+    for (const auto& [path, entry] : entries.items()) {
+        auto it = built.find(path);
+        if (it == built.end()) throw LayoutError(fileName + ": object '" + path + "': not in the portrait layout");
+        try {
+            into.add(*it->second, placementOf(entry, *it->second));
+        } catch (const std::exception& e) {
+            throw LayoutError(fileName + ": object '" + path + "': " + e.what());
+        }
+    }
+    for (const auto& [path, node] : built)
+        if (!entries.contains(path)) throw LayoutError(fileName + ": object '" + path + "': has no landscape place");
+}
+
+void LayoutLoader::loadVariantFile(const std::filesystem::path& file, const ObjectIndex& built,
+                                   LayoutVariants& into) const {
+    const std::string name = variantName(file);
+    loadVariantJson(readLayoutFile(file, name), name, built, into);
+}
+
+LayoutLoader::ObjectIndex LayoutLoader::loadFile(const std::filesystem::path& file, Node& parent) const {
+    return loadJson(readLayoutFile(file, file.filename().string()), file.filename().string(), parent);
 }
 
 Node& LayoutLoader::require(Node& root, const std::string& name, const std::string& fileName) {

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/LayoutVariants.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -52,9 +53,21 @@ public:
     LayoutLoader(const HandlerRegistry& handlers, const Pictures& pictures);
     void addComponentType(const std::string& type, ComponentFactory factory);
 
+    // Every object a file built, by its path of names ("a/b/c").
+    using ObjectIndex = std::map<std::string, Node*>;
+
     // Builds the file's objects as children of `parent`.
-    void loadFile(const std::filesystem::path& file, Node& parent) const;
-    void loadJson(const nlohmann::json& doc, const std::string& fileName, Node& parent) const;
+    ObjectIndex loadFile(const std::filesystem::path& file, Node& parent) const;
+    ObjectIndex loadJson(const nlohmann::json& doc, const std::string& fileName, Node& parent) const;
+
+    // Reads the landscape variant of a layout whose objects `built` holds:
+    // {"objects": {"<path>": {"pos": .., "size": .., "anchor": .., "scale": ..,
+    // "fontSize": ..}, ...}}, one entry for every object of the portrait file
+    // ({} where nothing differs) and none for any other. Anything else is a
+    // LayoutError naming the variant file and the object.
+    void loadVariantFile(const std::filesystem::path& file, const ObjectIndex& built, LayoutVariants& into) const;
+    static void loadVariantJson(const nlohmann::json& doc, const std::string& fileName, const ObjectIndex& built,
+                                LayoutVariants& into);
 
     // The object a controller field names, anywhere below `root`; throws a
     // LayoutError naming the file and the object when it is missing.
@@ -62,7 +75,8 @@ public:
 
 private:
     // `depth` counts the objects from the file's top level (1) down to this one.
-    Node::Ptr build(const nlohmann::json& spec, const std::string& file, const std::string& parentPath, int depth) const;
+    Node::Ptr build(const nlohmann::json& spec, const std::string& file, const std::string& parentPath, int depth,
+                    ObjectIndex& index) const;
 
     const HandlerRegistry& handlers_;
     const Pictures& pictures_;

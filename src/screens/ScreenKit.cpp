@@ -16,7 +16,9 @@ ScreenKit::ScreenKit(engine::Engine& engine, std::filesystem::path assetDir)
 ScreenKit& ScreenKit::get() { return *current; }
 
 void ScreenKit::loadLayout(const std::string& file, engine::Node& canvas) const {
-    loader_.loadFile(assetDir_ / "screens" / file, canvas);
+    const std::filesystem::path screens = assetDir_ / "screens";
+    const auto built = loader_.loadFile(screens / file, canvas);
+    loader_.loadVariantFile(screens / kLandscapeFolder / file, built, engine::Engine::get().layoutVariants());
 }
 
 void ScreenKit::addLayout(const std::string& scene, const std::string& file) { layouts_[scene].push_back(file); }
@@ -25,6 +27,7 @@ void ScreenKit::addController(const std::string& scene, Controller attach) {
     controllers_[scene].push_back(std::move(attach));
 }
 
+// The controllers find their objects already where the window's shape puts them.
 void ScreenKit::build(const std::string& scene, engine::Node& canvas) const {
     std::vector<std::string> chain{scene};  // the scene, then the scene it is based on
     auto base = bases_.find(scene);
@@ -34,6 +37,8 @@ void ScreenKit::build(const std::string& scene, engine::Node& canvas) const {
     for (const std::string& s : chain)
         if (auto it = layouts_.find(s); it != layouts_.end())
             for (auto& file : it->second) loadLayout(file, canvas);
+    auto& eng = engine::Engine::get();
+    eng.layoutVariants().apply(eng.orientation());
     for (const std::string& s : chain)
         if (auto it = controllers_.find(s); it != controllers_.end())
             for (auto& attach : it->second) attach(canvas);

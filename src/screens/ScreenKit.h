@@ -24,7 +24,11 @@ public:
     engine::LayoutLoader& loader() { return loader_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
-    // Loads assets/screens/<file> under the scene's canvas.
+    // Where each layout's landscape variant lies, under assets/screens/.
+    static constexpr const char* kLandscapeFolder = "landscape";
+
+    // Loads assets/screens/<file> under the scene's canvas, and its
+    // landscape variant into the engine's layout variants.
     void loadLayout(const std::string& file, engine::Node& canvas) const;
 
     // What a subsystem contributes to a screen: layout files (loaded in the

@@ -73,3 +73,66 @@ TEST_F(LayoutTest, ErrorsNameTheFileAndTheObject) {
     EXPECT_NE(errorOf(json::parse(deep + "]}")).find("nested more than 64 deep"), std::string::npos);
     EXPECT_THROW(LayoutLoader::require(canvas(), "hand1", "gameScene.json"), LayoutError);
 }
+
+// A landscape variant moves and resizes the objects of its portrait file and
+// nothing else; a switch back restores exactly what the portrait file gave.
+TEST_F(LayoutTest, VariantPlacesTheSameObjectsElsewhereAndBack) {
+    auto built = loader.loadJson(json::parse(R"({"objects": [
+        {"name": "box", "pos": [0, 100], "size": [600, 400], "children": [
+            {"name": "title", "pos": [0, 150], "size": [500, 60], "text": {"text": "Hi", "size": 40}},
+            {"name": "ok", "pos": [0, -150], "size": [200, 80], "button": {"onClick": ["_skipTurn"]}}]}
+    ]})"), "menu.json", canvas());
+    LayoutVariants variants;
+    LayoutLoader::loadVariantJson(json::parse(R"({"objects": {
+        "box": {"pos": [-300, 0], "size": [500, 600]},
+        "box/title": {"fontSize": 30},
+        "box/ok": {}}})"), "landscape/menu.json", built, variants);
+    Node& box = *canvas().findInTree("box");
+    Node& ok = *canvas().findInTree("ok");
+    ok.setScale(0.5f);  // changed at run time, and not by the variant: left alone
+    variants.apply(Orientation::Landscape);
+    EXPECT_EQ(box.position(), (Vec2{-300, 0}));
+    EXPECT_EQ(box.size(), (Vec2{500, 600}));
+    EXPECT_EQ(canvas().findInTree("title")->get<Text>()->fontSize, 30);
+    EXPECT_EQ(ok.position(), (Vec2{0, -150}));
+    EXPECT_EQ(ok.scale(), (Vec2{0.5f, 0.5f}));
+    variants.apply(Orientation::Portrait);
+    EXPECT_EQ(box.position(), (Vec2{0, 100}));
+    EXPECT_EQ(box.size(), (Vec2{600, 400}));
+    EXPECT_EQ(canvas().findInTree("title")->get<Text>()->fontSize, 40);
+    ok.get<Button>()->click();
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+// A variant that lacks an object of its portrait file, adds one, or gives
+// anything but places and sizes is refused, naming the variant and the object.
+TEST_F(LayoutTest, VariantErrorsNameTheVariantFileAndTheObject) {
+    const json portrait = json::parse(R"({"objects": [
+        {"name": "a", "children": [{"name": "b", "text": {"text": "x"}}]}, {"name": "c"}]})");
+    struct Case {
+        const char* variant;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": {"a": {}, "c": {}}})", "landscape/x.json: object 'a/b': has no landscape place"},
+        {R"({"objects": {"a": {}, "a/b": {}, "c": {}, "d": {}}})", "landscape/x.json: object 'd': not in the portrait layout"},
+        {R"({"objects": {"a": {}, "b": {}, "c": {}}})", "landscape/x.json: object 'b': not in the portrait layout"},
+        {R"({"objects": {"a": {"button": {}}, "a/b": {}, "c": {}}})", "landscape/x.json: object 'a': 'button' cannot differ"},
+        {R"({"objects": {"a": {"pos": "left"}, "a/b": {}, "c": {}}})", "landscape/x.json: object 'a': expected a number"},
+        {R"({"objects": {"a": {}, "a/b": {}, "c": {"fontSize": 20}}})", "landscape/x.json: object 'c': fontSize given to an object without a text"},
+        {R"({"objects": [{"name": "a"}]})", "landscape/x.json: expected an object with an \"objects\" object"},
+    };
+    for (auto& c : cases) {
+        auto built = loader.loadJson(portrait, "x.json", canvas());
+        LayoutVariants variants;
+        std::string error;
+        try {
+            LayoutLoader::loadVariantJson(json::parse(c.variant), "landscape/x.json", built, variants);
+        } catch (const LayoutError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.variant << " gave: " << error;
+    }
+    // Two objects on one path could not be placed apart.
+    EXPECT_NE(errorOf(json::parse(R"({"objects": [{"name": "a"}, {"name": "a"}]})")).find("object 'a': another object"),
+              std::string::npos);
+}

@@ -131,13 +131,20 @@ def test_the_manual_page_describes_every_option_of_help():
 
 
 def test_a_moved_prefix_and_a_link_to_the_binary_use_the_installed_assets():
-    # A marker object in the installed menu layout shows which assets a run used.
+    # A marker object in the installed menu layout (with its place in the
+    # landscape variant) shows which assets a run used.
     menu = INSTALL.path("share/quandel/screens/menu.json")
     with open(menu, encoding="utf-8") as f:
         layout = json.load(f)
     layout["objects"].append({"name": "img_installedMarker", "pos": [0, 0], "size": [4, 4]})
     with open(menu, "w", encoding="utf-8") as f:
         json.dump(layout, f)
+    landscape = INSTALL.path("share/quandel/screens/landscape/menu.json")
+    with open(landscape, encoding="utf-8") as f:
+        variant = json.load(f)
+    variant["objects"]["img_installedMarker"] = {}
+    with open(landscape, "w", encoding="utf-8") as f:
+        json.dump(variant, f)
     moved = os.path.join(INSTALL.tmp, "moved", "usr")
     os.makedirs(os.path.dirname(moved))
     os.rename(INSTALL.prefix, moved)

@@ -105,7 +105,7 @@ void FrameDrawer::draw(const DrawList& frame, const Pictures& pictures) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     viewport_.windowSize = {float(w), float(h)};
-    viewport_.canvasSize = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+    viewport_.canvasSize = frame.canvasSize;
 
     edgeColor_ = {frame.background.r, frame.background.g, frame.background.b, 1};
     for (const DrawItem& item : frame.items)
