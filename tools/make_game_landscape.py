@@ -6,7 +6,7 @@
 #
 # The landscape table (1280 x 720): player 1 along the bottom edge, player 2
 # along the top, each row in the middle column: hand, waste, reserve, pass,
-# call. Between them the eight foundations in two rows, player 2's aces
+# call, hint. Between them the eight foundations in two rows, player 2's aces
 # (slotLeftS*) above player 1's (slotRightS*). The extra slots stand in a
 # column at each side and fan outwards to the window's edge; the menu button
 # has the top left corner, the turn and the clock the bottom corners.
@@ -22,9 +22,10 @@ FOUND_COLS = {"A": -165, "B": -55, "C": 55, "D": 165}
 EXTRA_ROWS = {"A": 195, "B": 46, "C": -102, "D": -251}
 EXTRA_FIRST = 410                       # |x| of an extra slot's first card
 LEFT_FIRST, RIGHT_FIRST = 50, -40       # the first card's place in its slot (ArrangeCards)
-PILE_X = {"hand": -275, "waste": -165, "reserve": -40}
-PASS_X, CALL_X = 110, 240
-CONTROL_H = 84                          # pass and call: a thumb's size on a phone held sideways
+PILE_X = {"hand": -290, "waste": -180, "reserve": -62}
+PASS_X, CALL_X, HINT_X = 58, 172, 286
+PASS_W, CALL_W, HINT_W = 110, 104, 104
+CONTROL_H = 84                          # the buttons: a thumb's size on a phone held sideways
 NAME_DY = 118                           # a pile's name, beyond its count label towards the middle
 
 
@@ -53,6 +54,14 @@ def control(x, y, w):
     return {"pos": [x, y], "size": [w, CONTROL_H]}
 
 
+def inner(w):
+    return {"size": [w, CONTROL_H]}
+
+
+def label(w):
+    return {"size": [w - 8, CONTROL_H - 8]}
+
+
 places = {
     "img_background": {"size": FULL},
     "img_felt": {"size": [1260, 700]},
@@ -65,21 +74,28 @@ places = {
     "img_marks": {"size": FULL},
     "tableFeedback": {"size": FULL},
     "legend": {"size": FULL},
-    "passPlayer1": control(PASS_X, P1, 124),
-    "passPlayer1/txt_passPlayer1": {"size": [116, CONTROL_H - 8]},
-    "callArea1": control(CALL_X, P1, 112),
-    "callArea1/quandelPlayer1": {"size": [112, CONTROL_H]},
-    "callArea1/quandelPlayer1/txt_quandelPlayer1": {"size": [104, CONTROL_H - 8]},
-    "skipBtnP2": control(-PASS_X, P2, 124),
-    "skipBtnP2/passPlayer2": {"size": [124, CONTROL_H]},
-    "skipBtnP2/passPlayer2/txt_passPlayer2": {"size": [116, CONTROL_H - 8]},
-    "callArea2": control(-CALL_X, P2, 112),
-    "callArea2/quandelPlayer2": {"size": [112, CONTROL_H]},
-    "callArea2/quandelPlayer2/txt_quandelPlayer2": {"size": [104, CONTROL_H - 8]},
+    "passPlayer1": control(PASS_X, P1, PASS_W),
+    "passPlayer1/txt_passPlayer1": label(PASS_W),
+    "callArea1": control(CALL_X, P1, CALL_W),
+    "callArea1/quandelPlayer1": inner(CALL_W),
+    "callArea1/quandelPlayer1/txt_quandelPlayer1": label(CALL_W),
+    "hintPlayer1": control(HINT_X, P1, HINT_W),
+    "hintPlayer1/txt_hintPlayer1": label(HINT_W),
+    "skipBtnP2": control(-PASS_X, P2, PASS_W),
+    "skipBtnP2/passPlayer2": inner(PASS_W),
+    "skipBtnP2/passPlayer2/txt_passPlayer2": label(PASS_W),
+    "callArea2": control(-CALL_X, P2, CALL_W),
+    "callArea2/quandelPlayer2": inner(CALL_W),
+    "callArea2/quandelPlayer2/txt_quandelPlayer2": label(CALL_W),
+    "hintArea2": control(-HINT_X, P2, HINT_W),
+    "hintArea2/hintPlayer2": inner(HINT_W),
+    "hintArea2/hintPlayer2/txt_hintPlayer2": label(HINT_W),
     "noQuandel1": {"pos": [0, -190]},
     "noQuandel2": {"pos": [0, 190]},
     "refusalNotice1": {"pos": [0, -190]},
     "refusalNotice2": {"pos": [0, 190]},
+    "hintNotice1": {"pos": [0, -190]},
+    "hintNotice2": {"pos": [0, 190]},
     "deckPlayer1": {"pos": pile("hand1")},
     "deckPlayer2": {"pos": pile("hand2")},
     "legend/txt_turn1": {"pos": [-455, -338], "size": [360, 40], "fontSize": 28},
