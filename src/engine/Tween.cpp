@@ -49,6 +49,16 @@ bool TweenSystem::active(const Node& node) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.node.lock().get() == &node; });
 }
 
+void TweenSystem::retarget(const Node& node, TweenProperty prop, Vec2 target, double now) {
+    for (Tween& t : tweens_) {
+        auto n = t.node.lock();
+        if (n.get() != &node || t.prop != prop) continue;
+        t.from = read(*n, prop);
+        t.to = target;
+        t.start = std::min(now, t.end);
+    }
+}
+
 bool TweenSystem::heading(const Node& node, TweenProperty prop, Vec2 target) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
         return t.prop == prop && t.node.lock().get() == &node && std::fabs(t.to.x - target.x) < 1e-3f &&

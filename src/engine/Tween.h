@@ -23,6 +23,9 @@ public:
     void cancel(TweenId id);
     void cancelAll(const Node& node, TweenProperty prop);
     bool active(const Node& node) const;
+    // Sends the running tweens of `prop` on `node` to `target` instead, from
+    // where the node stands now, ending when they would have ended.
+    void retarget(const Node& node, TweenProperty prop, Vec2 target, double now);
     // Whether a tween of `prop` on `node` is already on its way to `target`.
     bool heading(const Node& node, TweenProperty prop, Vec2 target) const;
     std::size_t count() const { return tweens_.size(); }

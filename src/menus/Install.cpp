@@ -147,8 +147,13 @@ void raise(engine::Node& canvas, std::initializer_list<const char*> names) {
         if (engine::Node* n = canvas.findChild(name)) n->setParent(&canvas, false);
 }
 
+void followLayoutInRules(engine::Node& canvas) {
+    if (engine::Node* rules = canvas.findChild("panel_help")) rules->add<RulesPanelFollower>();
+}
+
 void attachMenu(engine::Node& canvas) {
     canvas.add<MenuManager>()->bind(canvas, kMenuLayout);
+    followLayoutInRules(canvas);
     // The popups lie above every layout of the screen, the carousel included.
     raise(canvas, {"panel_help", "newGame", "panel_statistics", "panel_settings", "ratePanel"});
     addKeyCommands(canvas, false);
@@ -157,6 +162,7 @@ void attachMenu(engine::Node& canvas) {
 void attachSideMenu(engine::Node& canvas) {
     auto* menu = canvas.add<SideMenu>();
     menu->bind(canvas, kSideMenuLayout, kRulesLayout);
+    followLayoutInRules(canvas);
     // Bottom to top: the table, the blocking layer, the table's win panel
     // (which shows the layer and must stay pressable), then the side menu
     // with its button, dialog, rules and notice.

@@ -107,6 +107,18 @@ engine::ScrollView* rulesScroll(engine::Node& panel_help) {
     return view;
 }
 
+void RulesPanelFollower::layoutChanged() {
+    engine::ScrollView* view = rulesScroll(*node());
+    engine::Node* content = view ? view->node()->child(0) : nullptr;
+    engine::Node* first = content ? content->findChild("txt_rules") : nullptr;
+    if (!first) return;
+    for (const auto& block : content->children())
+        if (block.get() != first && block->get<engine::Text>()) block->setSize({first->size().x, block->size().y});
+    const float reading = view->verticalNormalizedPosition();
+    stackBlocks(*view, *content, *first);
+    view->setVerticalNormalizedPosition(reading);
+}
+
 void showRules(engine::Node& panel_help) {
     if (engine::ScrollView* view = rulesScroll(panel_help)) {
         fitContent(*view);

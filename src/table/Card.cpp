@@ -112,14 +112,15 @@ engine::Routine Card::flight(engine::Vec2 target) {
     auto& store = eng.store();
     addToCount(store, "FewestMovesTemp", 1, kMostMoves);
     engine::Node::Handle self = node()->handle();
+    flightTarget_ = target;
     // Fast at first and settling at the end: the card is seen to arrive.
     eng.tween(
         *node(), engine::TweenProperty::Position, target, timing::kCardFlight,
-        [self, target] {
+        [self] {
         auto n = self.lock();
         Card* card = cardOf(n.get());
         if (!card) return;
-        n->setWorldPosition(target);
+        n->setWorldPosition(card->flightTarget_);
         card->SetBackToParent(card->actualParent);
         if (GameManager::instance) {
             GameManager::instance->saveGame();
@@ -128,6 +129,13 @@ engine::Routine Card::flight(engine::Vec2 target) {
         },
         engine::Ease::OutQuad);
     co_await engine::seconds(timing::kCardFlight);
+}
+
+void Card::layoutChanged() {
+    if (!flying() || !actualParent) return;
+    auto& eng = engine::Engine::get();
+    flightTarget_ = landingPlace(actualParent->worldPosition());
+    eng.tweens().retarget(*node(), engine::TweenProperty::Position, flightTarget_, eng.time());
 }
 
 void Card::onContactEnter(engine::ContactArea& other) { colliders = other.node()->handle(); }

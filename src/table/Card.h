@@ -35,6 +35,9 @@ public:
     void MoveCard(engine::Vec2 target);
     bool flying() const;
 
+    // A card on its way lands where its pile now lies.
+    void layoutChanged() override;
+
     void onContactEnter(engine::ContactArea& other) override;
     void onContactStay(engine::ContactArea& other) override;
 
@@ -51,6 +54,7 @@ private:
     engine::Vec2 landingPlace(engine::Vec2 target) const;
     engine::Routine flight(engine::Vec2 target);
     engine::RoutineId flight_ = 0;
+    engine::Vec2 flightTarget_;
 };
 
 // The card component of a node, or nullptr.

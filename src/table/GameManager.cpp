@@ -36,6 +36,12 @@ void GameManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+// The piles stand elsewhere in the other layout: an open fault panel finds
+// again where it leaves the fault's cards in view.
+void GameManager::layoutChanged() {
+    if (panelShown(panel_quandel)) keepFaultInView();
+}
+
 void GameManager::bind(engine::Node& root, const std::string& file) {
     canvas = &root;
     hand1 = &need(root, "hand1", file);

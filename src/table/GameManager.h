@@ -106,6 +106,10 @@ public:
     // Calls
     engine::Node* panel_quandel = nullptr;
     Card* cardToMakeRed = nullptr;
+    // The card a fault took back and the pile it went back to: the fault
+    // panel keeps both and the missed card in view, in either layout.
+    engine::Node::Handle faultCard, faultSource;
+    void keepFaultInView();
     engine::Node* noQuandel1 = nullptr;
     engine::Node* noQuandel2 = nullptr;
 
@@ -144,6 +148,7 @@ public:
     void start() override;
     void update() override;  // the per-frame handler
     void onDestroy() override;
+    void layoutChanged() override;
 
     void _resetGame();
     void newGame();

@@ -61,6 +61,12 @@ bool MoveMarks::showSource(Mark& m, double now) {
     return true;
 }
 
+// A source mark outlines where a card was, which the other layout puts
+// elsewhere; the rings follow their cards and stay.
+void MoveMarks::layoutChanged() {
+    marks_.erase(std::remove_if(marks_.begin(), marks_.end(), [](const Mark& m) { return !m.ring; }), marks_.end());
+}
+
 void MoveMarks::update() {
     double now = engine::Engine::get().time();
     for (engine::Node* f : frames_) f->setActive(false);

@@ -19,6 +19,7 @@ public:
 
     void start() override;
     void update() override;
+    void layoutChanged() override;
 
     // `card` leaves the place `from` (world units) for its actualParent.
     void markComputerMove(Card& card, const engine::Rect& from);

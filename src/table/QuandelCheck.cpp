@@ -24,15 +24,6 @@ namespace {
 
 std::string nameOf(const Card& c) { return std::string(valueName(c.cardValue)) + " - " + suitName(c.cardSuit); }
 
-// The panel's box leaves both cards of the fault in view: the one flying
-// back to its source and the one that should have been played.
-void keepFaultInView(GameManager& gm, const Card& moved, const engine::Node& source) {
-    engine::Vec2 size = moved.node()->worldRect().size;
-    std::vector<engine::Rect> cards{isExtraSlot(source) ? source.worldRect() : engine::Rect{source.worldPosition(), size}};
-    if (gm.cardToMakeRed) cards.push_back(gm.cardToMakeRed->node()->worldRect());
-    if (gm.panel_quandel) placeFaultPanel(*gm.panel_quandel, gm.playerNo, cards);
-}
-
 // The undo: the card goes face up back onto its source (a flight, so it counts
 // as a move and saves when it lands) and the panel tells why.
 void takeBack(GameManager& gm, Card& c, engine::Node& source) {
@@ -40,11 +31,25 @@ void takeBack(GameManager& gm, Card& c, engine::Node& source) {
     c.actualParent = &source;
     c.SetBackToParent(&source);
     c.MoveCard(source.worldPosition());
-    keepFaultInView(gm, c, source);
+    gm.faultCard = c.node()->handle();
+    gm.faultSource = source.handle();
+    gm.keepFaultInView();
     gm._showQuandel(true);
 }
 
 }  // namespace
+
+// The panel's box leaves both cards of the fault in view: the one flying
+// back to its source and the one that should have been played.
+void GameManager::keepFaultInView() {
+    auto moved = faultCard.lock();
+    auto source = faultSource.lock();
+    if (!panel_quandel || !moved || !source) return;
+    engine::Vec2 size = moved->worldRect().size;
+    std::vector<engine::Rect> cards{isExtraSlot(*source) ? source->worldRect() : engine::Rect{source->worldPosition(), size}};
+    if (cardToMakeRed) cards.push_back(cardToMakeRed->node()->worldRect());
+    placeFaultPanel(*panel_quandel, playerNo, cards);
+}
 
 void GameManager::_checkQuandel(Card* c, engine::Node* source, engine::Node* destination, int p) {
     cardToMakeRed = nullptr;

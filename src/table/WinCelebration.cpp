@@ -86,6 +86,9 @@ void WinCelebration::step(Flyer& f, float dt, double now) {
     }
 }
 
+// The cards bounce on the floor of the table as it now is.
+void WinCelebration::layoutChanged() { table_ = node()->worldRect(); }
+
 void WinCelebration::update() {
     if (!running_) return;
     auto& eng = engine::Engine::get();

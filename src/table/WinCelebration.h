@@ -21,6 +21,7 @@ public:
 
     void start() override;
     void update() override;
+    void layoutChanged() override;
 
     bool running() const { return running_; }
     int cardsInTheAir() const;

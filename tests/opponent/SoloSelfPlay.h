@@ -141,8 +141,12 @@ public:
     engine::Engine& engine() { return *eng_; }
     table::GameManager& gm() { return *table::GameManager::instance; }
 
+    // Runs before every frame of the game, the frames of a drag included.
+    std::function<void(engine::Engine&)> beforeEachFrame;
+
     // One frame with its checks.
     void frame() {
+        if (beforeEachFrame) beforeEachFrame(*eng_);
         eng_->frame();
         watch();
     }
