@@ -101,7 +101,7 @@ places = {
     "legend/txt_turn1": {"pos": [-455, -338], "size": [360, 40], "fontSize": 28},
     "legend/txt_turn2": {"pos": [455, 338], "size": [360, 40], "fontSize": 28},
     "legend/txt_clock": {"pos": [470, -338], "size": [330, 40]},
-    "legend/txt_computerLevel": {"pos": [-440, 335], "size": [180, 40]},
+    "legend/txt_computerLevel": {"pos": [-445, 338], "size": [200, 40], "fontSize": 18},
     "panel_quandel": {"size": FULL},
     "img_winBlock": {"size": FULL},
     "panel_winner": {"size": FULL},
