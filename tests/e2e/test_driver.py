@@ -107,6 +107,23 @@ def test_dump_places_each_card_and_the_canvas_where_press_finds_them():
     expect(held and (held["value"], held["suit"], held["owner"]) == (top["value"], top["suit"], top["owner"]), (held, top))
 
 
+def test_the_window_shape_chooses_the_layout_and_full_screen_on_a_wide_display_is_landscape():
+    wide = Run(args=["--seed", "5", "--window", "1920x1080"]).script(
+        "set isSolo int 0\nset LoadSolo int 0\nload gameScene\nidle\ndump\n").dumps[-1]
+    expect(wide["layout"] == "landscape", wide["layout"])
+    expect(wide["canvas"] == {"x": 0, "y": 0, "w": 1920, "h": 1080, "units": [1280, 720], "window": [1920, 1080]},
+           wide["canvas"])
+    scale = wide["canvas"]["w"] / wide["canvas"]["units"][0]
+    widths = {c["rect"]["w"] * scale for cards in wide["game"]["piles"].values() for c in cards}
+    expect(widths == {144}, widths)  # 80 pixels wide on the portrait layout letterboxed in the same window
+    tall = Run(args=["--window", "720x1280"]).script("frames 3\ndump\n").dumps[-1]
+    expect(tall["layout"] == "portrait" and tall["canvas"]["units"] == [720, 1280], (tall["layout"], tall["canvas"]))
+    # The settings' full screen on a 1920 x 1080 display turns a portrait window landscape.
+    full = Run(args=["--window", "576x1024"]).script(
+        "frames 3\ntap @_showSettings\nwait 0.3\ntap @_changeFullScreen\nframes 3\ndump\n").dumps[-1]
+    expect(full["layout"] == "landscape" and full["canvas"]["window"] == [1920, 1080], (full["layout"], full["canvas"]))
+
+
 def test_command_line_errors_exit_2_with_one_line():
     for args in (["--bogus"], ["--lang", "de"], ["--seed", "x"], ["--window", "12"], ["--feed-url", "file:///x"]):
         p = subprocess.run([BIN] + args, capture_output=True, text=True)
@@ -137,4 +154,5 @@ if __name__ == "__main__":
           test_numbers_out_of_range_are_refused_with_their_bounds, test_a_folder_as_script_exits_2_with_one_line,
           test_idle_waits_for_the_deal_and_for_the_computers_turn,
           test_dump_places_each_card_and_the_canvas_where_press_finds_them,
+          test_the_window_shape_chooses_the_layout_and_full_screen_on_a_wide_display_is_landscape,
           test_command_line_errors_exit_2_with_one_line, test_second_copy_on_the_same_data_dir_exits_1])
