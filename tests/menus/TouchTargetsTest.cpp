@@ -1,7 +1,7 @@
-// Every control on every screen takes a finger: on a 390 x 844 phone a press
-// anywhere in the 44 x 44 CSS-pixel square around a control's centre
-// reaches that control (or the tile it sits on), whatever size it is drawn.
-// The presses go through the same hit test as a real touch.
+// Every control on every screen takes a finger: on a 390 x 844 phone, upright
+// or held sideways, a press anywhere in the 44 x 44 CSS-pixel square around a
+// control's centre reaches that control (or the tile it sits on), whatever
+// size it is drawn. The presses go through the same hit test as a real touch.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,7 +12,14 @@
 
 namespace {
 
-const engine::Viewport kPhone{{390, 844}, {720, 1280}};
+struct Phone {
+    const char* name;
+    engine::Resolution window;
+    engine::Viewport viewport;
+};
+
+const Phone kUpright{"upright", {390, 844}, {{390, 844}, {720, 1280}}};
+const Phone kSideways{"sideways", {844, 390}, {{844, 390}, {1280, 720}}};
 
 struct Screen {
     const char* name;
@@ -35,8 +42,9 @@ bool related(const engine::Node* a, const engine::Node* b) {
 
 }  // namespace
 
-class TouchTargetsTest : public MenusFixture {
+class TouchTargetsTest : public MenusFixture, public ::testing::WithParamInterface<Phone> {
 protected:
+    const engine::Viewport& phone() const { return GetParam().viewport; }
     void openMenu(bool withCarousel) {
         open("menuScene");
         seconds(0.5);
@@ -54,7 +62,7 @@ protected:
     // The controls a press at their centre reaches: those not under a popup.
     std::vector<engine::Node*> reachableControls() {
         std::vector<engine::Node*> out;
-        float side = engine::Input::minTargetSide(kPhone);
+        float side = engine::Input::minTargetSide(phone());
         each(eng->canvas(), [&](engine::Node& n) {
             auto* s = n.get<engine::Selectable>();
             if (!s || !s->interactable || !n.activeInHierarchy() || n.tag() == "Card") return;
@@ -66,8 +74,8 @@ protected:
     // Presses at the edges and corners of the square; what each one missed.
     std::vector<std::string> misses(engine::Node& control) {
         std::vector<std::string> out;
-        float side = engine::Input::minTargetSide(kPhone);
-        float reach = (engine::Input::kMinTargetPx / 2 - 0.5f) / kPhone.scale();  // canvas units
+        float side = engine::Input::minTargetSide(phone());
+        float reach = (engine::Input::kMinTargetPx / 2 - 0.5f) / phone().scale();  // canvas units
         engine::Vec2 c = control.worldRect().center;
         for (float dx : {-1.0f, 0.0f, 1.0f})
             for (float dy : {-1.0f, 0.0f, 1.0f}) {
@@ -82,7 +90,8 @@ protected:
     }
 };
 
-TEST_F(TouchTargetsTest, EveryControlTakesA44PixelFingerOnA390By844Phone) {
+TEST_P(TouchTargetsTest, EveryControlTakesA44PixelFinger) {
+    nullPlatform->setResolution(GetParam().window, false);
     const std::vector<Screen> screens = {
         {"menu", false, [] {}},
         {"new game", false, [this] { call("_playButton"); }},
@@ -109,11 +118,14 @@ TEST_F(TouchTargetsTest, EveryControlTakesA44PixelFingerOnA390By844Phone) {
         EXPECT_FALSE(controls.empty()) << screen.name;
         for (engine::Node* control : controls) {
             ++measured;
-            engine::Vec2 drawn = control->worldRect().size * kPhone.scale();
+            engine::Vec2 drawn = control->worldRect().size * phone().scale();
             for (const std::string& miss : misses(*control))
-                ADD_FAILURE() << screen.name << ": " << control->path() << " (drawn " << drawn.x << " x " << drawn.y
+                ADD_FAILURE() << GetParam().name << ", " << screen.name << ": " << control->path() << " (drawn " << drawn.x << " x " << drawn.y
                               << " px) misses a press at " << miss;
         }
     }
     EXPECT_GT(measured, 40) << "the screens' controls were found";
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, TouchTargetsTest, ::testing::Values(kUpright, kSideways),
+                         [](const ::testing::TestParamInfo<Phone>& info) { return std::string(info.param.name); });
