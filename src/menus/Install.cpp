@@ -1,14 +1,13 @@
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
-#include "menus/ComputerLevelSetting.h"
-#include "menus/ComputerSpeedSetting.h"
-#include "menus/DuelHintsSetting.h"
+#include "menus/ChoiceSetting.h"
 #include "menus/KeyCommands.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuManager.h"
@@ -41,6 +40,17 @@ void addMenuHandler(engine::HandlerRegistry& h, const std::string& name, void (M
             (m->*op)();
         else
             engine::logWarning(name + ": no menu on this screen");
+    });
+}
+
+// A settings button's handler: it switches the choice of the button named `button`.
+void addChoiceHandler(engine::HandlerRegistry& h, const std::string& name, const char* button) {
+    h.add(name, [name, button](const Arg&) {
+        engine::Node* n = engine::Engine::get().canvas().findInTree(button);
+        if (auto* setting = n ? n->get<ChoiceSetting>() : nullptr)
+            setting->toggle();
+        else
+            engine::logWarning(name + ": no " + button + " setting on this screen");
     });
 }
 
@@ -79,27 +89,9 @@ void addHandlers(engine::HandlerRegistry& h) {
 
     // Both screens rate the game the same way.
     h.add("_rateApp", [](const Arg&) { openStorePage(); });
-    h.add("_toggleComputerSpeed", [](const Arg&) {
-        engine::Node* n = engine::Engine::get().canvas().findInTree("btn_computerSpeed");
-        if (auto* setting = n ? n->get<ComputerSpeedSetting>() : nullptr)
-            setting->toggle();
-        else
-            engine::logWarning("_toggleComputerSpeed: no computer speed setting on this screen");
-    });
-    h.add("_toggleComputerLevel", [](const Arg&) {
-        engine::Node* n = engine::Engine::get().canvas().findInTree("btn_computerLevel");
-        if (auto* setting = n ? n->get<ComputerLevelSetting>() : nullptr)
-            setting->toggle();
-        else
-            engine::logWarning("_toggleComputerLevel: no computer level setting on this screen");
-    });
-    h.add("_toggleDuelHints", [](const Arg&) {
-        engine::Node* n = engine::Engine::get().canvas().findInTree("btn_duelHints");
-        if (auto* setting = n ? n->get<DuelHintsSetting>() : nullptr)
-            setting->toggle();
-        else
-            engine::logWarning("_toggleDuelHints: no duel hints setting on this screen");
-    });
+    addChoiceHandler(h, "_toggleComputerSpeed", "btn_computerSpeed");
+    addChoiceHandler(h, "_toggleComputerLevel", "btn_computerLevel");
+    addChoiceHandler(h, "_toggleDuelHints", "btn_duelHints");
     // The win panel's buttons leave without confirmation, with or without
     // a side menu on the screen.
     h.add("_replayTheGameWithoutPopUp", [](const Arg&) {
@@ -129,11 +121,13 @@ void addHandlers(engine::HandlerRegistry& h) {
 // {"type": "ComputerLevelSetting"} on the computer level button,
 // {"type": "DuelHintsSetting"} on the duel hints button.
 void addComponentTypes(engine::LayoutLoader& loader) {
-    loader.addComponentType("ComputerLevelSetting",
-                            [](engine::Node& n, const nlohmann::json&) { n.add<ComputerLevelSetting>(); });
-    loader.addComponentType("ComputerSpeedSetting",
-                            [](engine::Node& n, const nlohmann::json&) { n.add<ComputerSpeedSetting>(); });
-    loader.addComponentType("DuelHintsSetting", [](engine::Node& n, const nlohmann::json&) { n.add<DuelHintsSetting>(); });
+    for (const auto& entry : {std::pair{"ComputerSpeedSetting", &kComputerSpeedChoice},
+                              std::pair{"ComputerLevelSetting", &kComputerLevelChoice},
+                              std::pair{"DuelHintsSetting", &kDuelHintsChoice}}) {
+        const Choice* choice = entry.second;
+        loader.addComponentType(entry.first,
+                                [choice](engine::Node& n, const nlohmann::json&) { n.add<ChoiceSetting>(*choice); });
+    }
     loader.addComponentType("Lift", [](engine::Node& n, const nlohmann::json& spec) {
         auto* img = n.get<engine::Image>();
         if (!img) throw std::invalid_argument("Lift needs an image on the same object");
