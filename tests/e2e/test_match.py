@@ -66,6 +66,9 @@ def test_host_and_guest_meet_on_one_deal_each_at_the_bottom(server, host, guest)
     # The host's first move reaches the guest's table.
     host.send("drag hand1 waste1")
     wait_for(guest, "the host's move", received(guest, 2), others=(host,))
+    # The count may be reached before the move itself is in (a busy machine
+    # delivers it later): wait for the turn to have passed on the guest's table.
+    wait_for(guest, "the turn passed on the guest's table", lambda: guest.game()["playerNo"] == 1, others=(host,))
     settle(host, guest)
     h, g = expect_same_table(host, guest)
     expect(h["playerNo"] == 2 and g["playerNo"] == 1, "the hand card on the own waste passed the turn on both")
