@@ -105,7 +105,7 @@ TEST_F(ExpertTest, TheLevelIsTheStoredOneAtTheStartOfEachComputerTurn) {
     EXPECT_EQ(eng->store().getInt(opponent::kComputerLevelKey, -1), 0) << "kept under its own key";
 }
 
-// Saved and restored as the spec's game: left during the expert's turn, the
+// Saved and restored like the normal level's game: left during the expert's turn, the
 // table opens with the expert on turn, going on from the board as saved.
 TEST_F(ExpertTest, AGameLeftDuringTheExpertsTurnResumesWithTheExpertOnTurn) {
     opponent::setComputerLevel(eng->store(), opponent::ComputerLevel::Expert);
