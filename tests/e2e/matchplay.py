@@ -19,7 +19,7 @@ import subprocess
 import tempfile
 import time
 
-from quandel import BIN, expect
+from quandel import BIN, expect, saved_table_lines
 
 CONFIG = os.path.join(os.path.dirname(__file__), "..", "match", "prosody.cfg.lua")
 
@@ -235,9 +235,6 @@ def expect_same_table(host, guest):
     return h, g
 
 
-PLAYER_PILES = {"hand1": "H1", "waste1": "W1", "reserve1": "R1", "hand2": "H2", "waste2": "W2", "reserve2": "R2"}
-
-
 def turned_position(piles, aces, extra):
     """The same table as the other device holds it (see mirrored())."""
     swap = {"hand1": "hand2", "waste1": "waste2", "reserve1": "reserve2"}
@@ -252,35 +249,7 @@ def turned_position(piles, aces, extra):
 
 def match_record(piles, aces, extra, player_no, seconds=60):
     """The `set` lines of a match's saved table (its own slot, 2)."""
-    slot = 2
-    lines = []
-
-    def put(key, value, kind="int"):
-        lines.append(f"set {key}{slot} {kind} {value}")
-
-    def card(prefix, where, c):
-        value, suit, owner = c
-        for field, v in (("cardValue", value), ("cardSuit", suit), ("cardRank", value),
-                         ("playerNo", owner), ("Collide", 1), ("Interactable", 1)):
-            put(f"{prefix}{field}{where}", v)
-
-    for name, prefix in PLAYER_PILES.items():
-        put(name, len(piles[name]) + 1)
-        for i, c in enumerate(piles[name], start=1):
-            card(prefix, i, c)
-    for kind, prefix, middle in (("slotsAces", "A", aces), ("slotsExtra", "E", extra)):
-        for index, cards_here in enumerate(middle):
-            put(f"{kind}{index}", len(cards_here))
-            for i, c in enumerate(cards_here):
-                card(prefix, f"{index}{i}", c)
-    one = player_no == 1
-    for key, value in (("noQuandel1", 0), ("noQuandel2", 0), ("isSolo", 0), ("panel_quandel", 0),
-                       ("playerNo", player_no), ("turnNo", 9), ("passPlayer1", int(one)), ("passPlayer2", int(not one)),
-                       ("quandelPlayer1", 0), ("quandelPlayer2", 0), ("canSayQuandel1", 1),
-                       ("canSayQuandel2", 1), ("LastTimeWhenSaved", 0), ("hasSaveNew", 1)):
-        put(key, value)
-    put("timeSpentIngame", float(seconds), "float")
-    return lines
+    return saved_table_lines(2, piles, aces, extra, player_no=player_no, seconds=seconds)
 
 
 def lay_out(host, guest, position):

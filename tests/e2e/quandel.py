@@ -111,6 +111,43 @@ def expect(cond, what):
         raise AssertionError(what)
 
 
+# Store key prefixes of the player piles' cards in a saved table.
+PLAYER_PILES = {"hand1": "H1", "waste1": "W1", "reserve1": "R1", "hand2": "H2", "waste2": "W2", "reserve2": "R2"}
+
+
+def saved_table_lines(slot, piles, aces, extra, solo=False, player_no=1, seconds=60):
+    """The `set` lines of a saved table in `slot`: the piles' cards, bottom to
+    top as (value, suit, owner), `player_no` on turn at turn 9."""
+    lines = []
+
+    def put(key, value, kind="int"):
+        lines.append(f"set {key}{slot} {kind} {value}")
+
+    def card(prefix, where, c):
+        value, suit, owner = c
+        for field, v in (("cardValue", value), ("cardSuit", suit), ("cardRank", value),
+                         ("playerNo", owner), ("Collide", 1), ("Interactable", 1)):
+            put(f"{prefix}{field}{where}", v)
+
+    for name, prefix in PLAYER_PILES.items():
+        put(name, len(piles[name]) + 1)  # the count label is element 0
+        for i, c in enumerate(piles[name], start=1):
+            card(prefix, i, c)
+    for kind, prefix, middle in (("slotsAces", "A", aces), ("slotsExtra", "E", extra)):
+        for index, cards_here in enumerate(middle):
+            put(f"{kind}{index}", len(cards_here))
+            for i, c in enumerate(cards_here):
+                card(prefix, f"{index}{i}", c)
+    one = player_no == 1
+    for key, value in (("noQuandel1", 0), ("noQuandel2", 0), ("isSolo", int(solo)), ("panel_quandel", 0),
+                       ("playerNo", player_no), ("turnNo", 9), ("passPlayer1", int(one)), ("passPlayer2", int(not one)),
+                       ("quandelPlayer1", 0), ("quandelPlayer2", 0), ("canSayQuandel1", 1),
+                       ("canSayQuandel2", 1), ("LastTimeWhenSaved", 0), ("hasSaveNew", 1)):
+        put(key, value)
+    put("timeSpentIngame", float(seconds), "float")
+    return lines
+
+
 def main(tests):
     """Runs every function in `tests`, prints a line per test, exits non-zero on failure."""
     failed = 0

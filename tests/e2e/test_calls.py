@@ -16,13 +16,12 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from quandel import Run, expect, main  # noqa: E402
+from quandel import PLAYER_PILES, Run, expect, main, saved_table_lines  # noqa: E402
 
 DIAMOND, HEARTS, CLUBS, SPADES = 0, 1, 2, 3
 # Foundation index by suit and owner, as the table assigns them.
 HOME = {(HEARTS, 2): 0, (HEARTS, 1): 1, (CLUBS, 2): 2, (CLUBS, 1): 3,
         (SPADES, 2): 4, (SPADES, 1): 5, (DIAMOND, 2): 6, (DIAMOND, 1): 7}
-PREFIX = {"hand1": "H1", "waste1": "W1", "reserve1": "R1", "hand2": "H2", "waste2": "W2", "reserve2": "R2"}
 
 REASON_1 = {"en": "You can move the reserve card onto the foundation.",
             "fr": "Vous pouvez déplacer la carte de réserve sur la fondation."}
@@ -31,7 +30,7 @@ WINNER_1 = {"en": "Player 1 has won.", "fr": "Joueur 1 a gagné."}
 
 def position():
     """Piles of the position above, bottom to top, as (value, suit, owner)."""
-    piles = {name: [] for name in PREFIX}
+    piles = {name: [] for name in PLAYER_PILES}
     aces = [[] for _ in range(8)]
     for suit in (HEARTS, SPADES):
         for owner in (1, 2):
@@ -53,32 +52,7 @@ def record(slot, solo, seconds):
     piles, aces, extra = position()
     cards = [c for p in piles.values() for c in p] + [c for p in aces + extra for c in p]
     assert len(cards) == 104 and len(set(cards)) == 104, "the position must hold each card once"
-    lines = []
-
-    def put(key, value, kind="int"):
-        lines.append(f"set {key}{slot} {kind} {value}")
-
-    def card(prefix, where, c):
-        value, suit, owner = c
-        for field, v in (("cardValue", value), ("cardSuit", suit), ("cardRank", value),
-                         ("playerNo", owner), ("Collide", 1), ("Interactable", 1)):
-            put(f"{prefix}{field}{where}", v)
-
-    for name, prefix in PREFIX.items():
-        put(name, len(piles[name]) + 1)  # the count label is element 0
-        for i, c in enumerate(piles[name], start=1):
-            card(prefix, i, c)
-    for kind, prefix, middle in (("slotsAces", "A", aces), ("slotsExtra", "E", extra)):
-        for index, cards_here in enumerate(middle):
-            put(f"{kind}{index}", len(cards_here))
-            for i, c in enumerate(cards_here):
-                card(prefix, f"{index}{i}", c)
-    for key, value in (("noQuandel1", 0), ("noQuandel2", 0), ("isSolo", int(solo)), ("panel_quandel", 0),
-                       ("playerNo", 1), ("turnNo", 9), ("passPlayer1", 1), ("passPlayer2", 0),
-                       ("quandelPlayer1", 0), ("quandelPlayer2", 0), ("canSayQuandel1", 1),
-                       ("canSayQuandel2", 1), ("LastTimeWhenSaved", 0), ("hasSaveNew", 1)):
-        put(key, value)
-    put("timeSpentIngame", float(seconds), "float")
+    lines = saved_table_lines(slot, piles, aces, extra, solo=solo, seconds=seconds)
     mode = int(solo)
     lines += [f"set isSolo int {mode}", f"set LoadSolo int {mode}", "set FewestMovesTempSaved int 40"]
     return "\n".join(lines) + "\n"
