@@ -12,13 +12,8 @@ namespace table {
 
 namespace {
 
-constexpr engine::Color kGold{0.95f, 0.79f, 0.30f, 1};
-constexpr engine::Color kPale{1.0f, 0.97f, 0.80f, 1};
-
 // The glow must show around the lifted card that covers its pile.
-const FrameStyle kOffered{withAlpha(kGold, 0.12f), withAlpha(kGold, 1.0f), 5, 6, 13};
-const FrameStyle kGlow{withAlpha(kPale, 0.30f), withAlpha(kPale, 1.0f), 6, 13, 17};
-const FrameStyle kHalo{withAlpha(kGold, 0.45f), withAlpha(kGold, 0.0f), 0, 26, 28};
+const FrameStyle kOffered{withAlpha(kHighlightGold, 0.12f), withAlpha(kHighlightGold, 1.0f), 5, 6, 13};
 
 }  // namespace
 
@@ -60,8 +55,8 @@ void DropHighlights::update() {
     if (now.destination == source) return;
     glowing_ = landingPile(*gm, *held, now.destination);
     engine::Rect r = restingRect(*glowing_);
-    showOverlayFrame(*halo_, r, kHalo);
-    showOverlayFrame(*glow_, r, kGlow);
+    showOverlayFrame(*halo_, r, kLandingHalo);
+    showOverlayFrame(*glow_, r, kLandingGlow);
 }
 
 }  // namespace table

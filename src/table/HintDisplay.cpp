@@ -12,12 +12,7 @@ namespace table {
 
 namespace {
 
-constexpr engine::Color kGold{0.95f, 0.79f, 0.30f, 1};
-constexpr engine::Color kPale{1.0f, 0.97f, 0.80f, 1};
-
-const FrameStyle kCardFrame{withAlpha(kGold, 0.0f), withAlpha(kGold, 1.0f), 5, 5, 13};
-const FrameStyle kGlow{withAlpha(kPale, 0.30f), withAlpha(kPale, 1.0f), 6, 13, 17};
-const FrameStyle kHalo{withAlpha(kGold, 0.45f), withAlpha(kGold, 0.0f), 0, 26, 28};
+const FrameStyle kCardFrame{withAlpha(kHighlightGold, 0.0f), withAlpha(kHighlightGold, 1.0f), 5, 5, 13};
 
 }  // namespace
 
@@ -85,8 +80,8 @@ void HintDisplay::show(const GameManager& gm, const Hint& h) {
         r = restingRect(*target);
     }
     if (target) {
-        showOverlayFrame(*halo_, r, kHalo);
-        showOverlayFrame(*glow_, r, kGlow);
+        showOverlayFrame(*halo_, r, kLandingHalo);
+        showOverlayFrame(*glow_, r, kLandingGlow);
     } else {
         halo_->setActive(false);
         glow_->setActive(false);

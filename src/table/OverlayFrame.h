@@ -30,4 +30,11 @@ engine::Rect restingRect(const engine::Node& pile);
 
 engine::Color withAlpha(engine::Color c, float alpha);
 
+// The highlights' colours, and the two frames that show where a card would
+// land, shared by a held card's drop places and the hint.
+inline constexpr engine::Color kHighlightGold{0.95f, 0.79f, 0.30f, 1};
+inline constexpr engine::Color kHighlightPale{1.0f, 0.97f, 0.80f, 1};
+inline const FrameStyle kLandingGlow{withAlpha(kHighlightPale, 0.30f), withAlpha(kHighlightPale, 1.0f), 6, 13, 17};
+inline const FrameStyle kLandingHalo{withAlpha(kHighlightGold, 0.45f), withAlpha(kHighlightGold, 0.0f), 0, 26, 28};
+
 }  // namespace table
