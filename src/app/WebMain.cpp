@@ -5,6 +5,8 @@
 #include <emscripten.h>
 
 #include <exception>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/Dump.h"
@@ -92,7 +94,7 @@ void runInBrowser(engine::Engine& eng) {
 }  // namespace app
 
 // For the page's own checks (web/test): where an object or a pile is in window
-// pixels, and the headless driver's dump. Both only read the game.
+// pixels, the headless driver's dump, and one driver line run in the page.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* quandel_locate(const char* target) {
@@ -123,6 +125,33 @@ EMSCRIPTEN_KEEPALIVE const char* quandel_dump() {
 EMSCRIPTEN_KEEPALIVE const char* quandel_match() {
     std::string& out = app::answer();
     out = app::loop.eng ? app::dumpMatch().dump() : std::string("{}");
+    return out.c_str();
+}
+
+// One line of the headless driver (`set` to lay out a saved table, `load`,
+// `tap`...), for a test that needs more than touches. What the line prints
+// comes back as {"output": [lines]}, a refused line as {"error": why}. Frames
+// it runs pass at once, inside this call, so nothing arrives from the network
+// meanwhile: lines that wait on the other device belong to the page's own loop.
+EMSCRIPTEN_KEEPALIVE const char* quandel_script(const char* line) {
+    using nlohmann::json;
+    std::string& out = app::answer();
+    if (!app::loop.eng) return (out = R"({"error":"not started"})").c_str();
+    std::ostringstream printed;
+    std::streambuf* console = std::cout.rdbuf(printed.rdbuf());
+    json result;
+    try {
+        app::ScriptDriver(*app::loop.eng, app::frame).execute(line);
+        result = json{{"output", json::array()}};
+    } catch (const std::exception& e) {
+        result = json{{"error", e.what()}};
+    }
+    std::cout.rdbuf(console);
+    if (result.contains("output")) {
+        std::istringstream lines(printed.str());
+        for (std::string l; std::getline(lines, l);) result["output"].push_back(l);
+    }
+    out = result.dump();
     return out.c_str();
 }
 

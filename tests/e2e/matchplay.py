@@ -252,14 +252,19 @@ def match_record(piles, aces, extra, player_no, seconds=60):
     return saved_table_lines(2, piles, aces, extra, player_no=player_no, seconds=seconds)
 
 
+def slot_lines(position):
+    """The `set` lines of the host's and of the guest's match slot for
+    `position` (as the host sees it, the host on turn)."""
+    piles, aces, extra = position
+    return match_record(piles, aces, extra, 1), match_record(*turned_position(piles, aces, extra), 2)
+
+
 def lay_out(host, guest, position):
     """Both devices stop, their match's table is set to `position` (as the
     host sees it, the host on turn), and both continue the match."""
-    piles, aces, extra = position
     for p in (host, guest):
         p.close()
-    for p, lines in ((host, match_record(piles, aces, extra, 1)),
-                     (guest, match_record(*turned_position(piles, aces, extra), 2))):
+    for p, lines in zip((host, guest), slot_lines(position)):
         p.start()
         for line in lines:
             p.send(line)

@@ -77,6 +77,19 @@ class GamePage {
   dump() { return this.call('_quandel_dump'); }
   prefs() { return this.call('_quandel_prefs'); }
 
+  // Runs headless-driver lines in the page, in order (all within one task, so
+  // no frame of the page's own loop falls between them); returns what they
+  // printed. A refused line throws, naming it.
+  async script(lines) {
+    const answers = await this.page.evaluate((ls) => ls.map((l) =>
+      Module.UTF8ToString(Module.ccall('quandel_script', 'number', ['string'], [l]))), lines);
+    return answers.flatMap((text, i) => {
+      const a = JSON.parse(text);
+      if (a.error) throw new Error(`${lines[i]}: ${a.error}`);
+      return a.output;
+    });
+  }
+
   // Where `target` (an object name, a path, @handler, or pile:NAME) is, in
   // the page's CSS pixels.
   async locate(target) {
