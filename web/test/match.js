@@ -7,6 +7,8 @@
 // touch on the phone: a fault the desktop calls, the panel closed; the phone
 // sleeps (its socket closes, the page is frozen) while the desktop shows that
 // it waits and passes; the phone wakes, reconnects, gets the pass, and wins.
+// Then two more phones are refused: one joins a code no room has, one the
+// code of the finished match, whose room still holds both players.
 // Screenshots go to DIR/test-shots/match-*.png.
 // Usage: node match.js DIR [DESKTOP_BINARY]
 'use strict';
@@ -212,6 +214,43 @@ async function wakePhone(browser, cdp) {
   pageAsleep = false;
 }
 
+// Joins the page's transport refuses, each from a phone of its own (a fresh
+// browser profile): the game ends the attempt and the friend panel says why.
+async function refusedJoins(browser, url, args, log, playedCode) {
+  const cases = [
+    { what: 'a code no room has', code: playedCode === 'ZZZZZZ' ? 'ZZZZZY' : 'ZZZZZZ', problem: 'no-such-code',
+      text: 'No match has this code.' },
+    { what: 'the code of a match with both players in its room', code: playedCode, problem: 'full',
+      text: 'This match already has two players.' },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const other = await GamePage.open(context, url, { args, log });
+      await other.until((d) => d.scene === 'menuScene', 'the menu', 60000);
+      await other.tap('@_playButton');
+      await sleep(400);
+      await other.tap('@_playFriend');
+      await sleep(400);
+      await other.tap('@_friendFocusCode');
+      await other.script([`type ${c.code}`]);
+      await other.tap('@_friendJoin');
+      const end = Date.now() + 30000;
+      let m;
+      while (Date.now() < end && (m = await pageMatch(other)).phase !== 'ended') await sleep(100);
+      const objects = (await other.dump()).objects;
+      const status = Object.entries(objects).find(([n]) => n.endsWith('txt_friendStatus'))[1].text;
+      if (m.phase !== 'ended' || m.problem !== c.problem || status !== c.text) {
+        throw new Error(`${c.what}: ${JSON.stringify(m)}, the panel says "${status}"`);
+      }
+      console.log(`ok   joining ${c.what} (${c.code}): ${c.problem}, "${status}"`);
+      if (c.problem === 'full') await other.screenshot(path.join(shots, 'match-full.png'));
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 async function main() {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'quandel-webmatch-'));
   const server = await startProsody(tmp);
@@ -224,8 +263,8 @@ async function main() {
   fs.mkdirSync(shots, { recursive: true });
   try {
     const url = `http://127.0.0.1:${site.address().port}/index.html`;
-    page = await GamePage.open(browser, url, {
-      args: ['--offline', '--lang', 'en', '--match-server', `127.0.0.1:${server.httpPort}/localhost`], log });
+    const args = ['--offline', '--lang', 'en', '--match-server', `127.0.0.1:${server.httpPort}/localhost`];
+    page = await GamePage.open(browser, url, { args, log });
     const cdp = await page.page.target().createCDPSession();
 
     // The browser invites.
@@ -332,6 +371,10 @@ async function main() {
     }
     await page.screenshot(path.join(shots, 'match-won.png'));
     desktop.send(`screenshot ${path.join(shots, 'match-desktop-won.png')}`);
+
+    await refusedJoins(browser, url, args, log, code);
+    await until(desktop, 'both still in the finished match', async () =>
+      (await desktop.match()).peer && (await pageMatch(page)).peer);
 
     const [pm, dm] = [await pageMatch(page), await desktop.match()];
     if (pm.refused !== 0 || dm.refused !== 0) throw new Error(`messages refused: page ${pm.refused}, desktop ${dm.refused}`);
