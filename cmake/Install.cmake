@@ -22,19 +22,10 @@ set(game_data ${CMAKE_INSTALL_DATADIR}/quandel)
 file(RELATIVE_PATH installed_assets ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quandel)
 target_compile_definitions(quandel_app PRIVATE QUANDEL_INSTALLED_ASSETS="${installed_assets}")
 
-# The PNG icons, drawn from the SVG by the same decoder as the window icon.
-add_executable(quandel_render_icon tools/RenderIcon.cpp)
-target_link_libraries(quandel_render_icon PRIVATE engine_sdl)
-set(icon_root ${CMAKE_BINARY_DIR}/icons/hicolor)
-set(icon_pngs)
-foreach(size ${QUANDEL_ICON_SIZES})
-  list(APPEND icon_pngs ${icon_root}/${size}x${size}/apps/${QUANDEL_APP_ID}.png)
-endforeach()
-add_custom_command(OUTPUT ${icon_pngs}
-  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-          $<TARGET_FILE:quandel_render_icon> ${QUANDEL_ICON_SVG} ${icon_root} ${QUANDEL_ICON_SIZES}
-  DEPENDS quandel_render_icon ${QUANDEL_ICON_SVG}
-  COMMENT "Drawing the icon at ${QUANDEL_ICON_SIZES} pixels")
+# The PNG icons, drawn from the SVG (web/icons.js --desktop draws them again
+# after a change to it): the icon theme's sizes, and the window's icon.
+set(icon_root ${CMAKE_SOURCE_DIR}/packaging/icons/hicolor)
+set(QUANDEL_WINDOW_ICON ${CMAKE_SOURCE_DIR}/assets/icons/${QUANDEL_APP_ID}.png)
 
 # Files that carry the version, and their compressed forms.
 find_program(GZIP gzip REQUIRED)
@@ -51,10 +42,11 @@ foreach(name quandel.6 changelog.Debian)
     DEPENDS ${plain})
   list(APPEND compressed ${plain}.gz)
 endforeach()
-add_custom_target(quandel_install_files ALL DEPENDS ${icon_pngs} ${compressed})
+add_custom_target(quandel_install_files ALL DEPENDS ${compressed})
 
 install(TARGETS quandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY assets/screens assets/icons DESTINATION ${game_data})
+install(DIRECTORY assets/screens DESTINATION ${game_data})
+install(FILES ${QUANDEL_WINDOW_ICON} DESTINATION ${game_data}/icons)
 if(QUANDEL_SYSTEM_FONTS)
   file(RELATIVE_PATH to_fonts ${CMAKE_INSTALL_FULL_DATADIR}/quandel/fonts ${QUANDEL_SYSTEM_FONT_DIR})
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/fonts)

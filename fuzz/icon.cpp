@@ -1,6 +1,6 @@
 // A downloaded icon: the input is the body of an icon download, checked as
 // the carousel checks it before it becomes a picture, with the game's real
-// image decoder (SDL_image behind the SDL platform). An icon is taken only
+// image decoder (stb_image behind the SDL platform). An icon is taken only
 // when its header declares a size within the cap, and then the decoder must
 // agree with the header: a header that passes the cap while the pixels
 // decode to another size would let a small file claim a small picture and

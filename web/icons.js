@@ -6,25 +6,37 @@
 //                                     circle a launcher may cut the icon to
 //   apple-touch-icon.png              180 px, full bleed (iOS rounds the corners itself)
 // Usage: node icons.js ICON.svg OUTDIR
+//
+// With --desktop, draws instead the desktop's PNG icons, kept in the source
+// tree (the desktop build has no SVG decoder): the icon theme's sizes under
+// ROOT/packaging/icons/hicolor/NxN/apps/, and the window's icon (128 px) as
+// ROOT/assets/icons/<name of ICON>.png. Run it after a change to the SVG:
+//   node web/icons.js --desktop assets/icons/com.orvenne.quandel.svg .
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { launch } = require('./test/GamePage');
 
-const [svgFile, outDir] = process.argv.slice(2);
+const desktop = process.argv[2] === '--desktop';
+const [svgFile, outDir] = process.argv.slice(desktop ? 3 : 2);
 if (!svgFile || !outDir) {
-  console.error('usage: node icons.js ICON.svg OUTDIR');
+  console.error('usage: node icons.js [--desktop] ICON.svg OUTDIR');
   process.exit(2);
 }
 
-const ICONS = [
+const WEB_ICONS = [
   { name: 'icon-192.png', size: 192, fullBleed: false },
   { name: 'icon-512.png', size: 512, fullBleed: false },
   { name: 'icon-maskable-192.png', size: 192, fullBleed: true },
   { name: 'icon-maskable-512.png', size: 512, fullBleed: true },
   { name: 'apple-touch-icon.png', size: 180, fullBleed: true },
 ];
+const iconName = path.basename(svgFile, '.svg') + '.png';
+const DESKTOP_ICONS = [48, 64, 128, 256, 512]
+  .map((size) => ({ name: path.join('packaging', 'icons', 'hicolor', `${size}x${size}`, 'apps', iconName), size, fullBleed: false }))
+  .concat([{ name: path.join('assets', 'icons', iconName), size: 128, fullBleed: false }]);
+const ICONS = desktop ? DESKTOP_ICONS : WEB_ICONS;
 
 // The launcher's safe zone is a circle of 40 % of the side around the
 // centre; the fanned cards reach 46 % of the side from it at full size.
@@ -59,7 +71,9 @@ async function main() {
     for (const icon of ICONS) {
       await page.setViewport({ width: icon.size, height: icon.size, deviceScaleFactor: 1 });
       await page.evaluate(drawIcon, { svg, size: icon.size, fullBleed: icon.fullBleed, cardsScale: CARDS_SCALE });
-      await page.screenshot({ path: path.join(outDir, icon.name), omitBackground: !icon.fullBleed,
+      const out = path.join(outDir, icon.name);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      await page.screenshot({ path: out, omitBackground: !icon.fullBleed,
                               clip: { x: 0, y: 0, width: icon.size, height: icon.size } });
     }
   } finally {

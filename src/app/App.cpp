@@ -115,7 +115,10 @@ int run(int argc, char** argv) {
     sdl.width = opts.windowWidth;
     sdl.height = opts.windowHeight;
     sdl.fontDir = (assets / "fonts").string();
-    sdl.iconFile = (assets / "icons" / "com.orvenne.quandel.svg").string();
+#ifndef __EMSCRIPTEN__  // the page has icons of its own
+    // 128 pixels: window managers scale it down for title bars and task lists.
+    sdl.iconFile = (assets / "icons" / "com.orvenne.quandel.png").string();
+#endif
     auto platform = engine::makeSdlPlatform(sdl);
     if (!platform) return 1;
 

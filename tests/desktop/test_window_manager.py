@@ -65,6 +65,13 @@ def measure(window):
     }
 
 
+def window_icon(window):
+    """The window's icon as (width, height, ARGB pixels), or None."""
+    raw = xprop("-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+    values = [int(v) for v in re.findall(r"\d+", raw.partition("=")[2])]
+    return (values[0], values[1], values[2:]) if len(values) > 2 else None
+
+
 def png_size(file):
     with open(file, "rb") as f:
         return struct.unpack(">II", f.read(24)[16:24])
@@ -122,6 +129,10 @@ def test_window_sizes_and_full_screen_under_the_window_manager():
         game.prefs("frames 3\ntap @_showSettings\nwait 0.2\n")
         window = wait_for("the game's window to be managed", game_window)
         print(f"at start: {measure(window)}")
+        width, height, pixels = wait_for("the window's icon", lambda: window_icon(window))
+        expect((width, height) == (128, 128) and len(pixels) == width * height, f"an icon of {width} x {height}")
+        alpha = lambda x, y: pixels[y * width + x] >> 24  # noqa: E731
+        expect(alpha(0, 0) == 0 and alpha(64, 64) == 255, "the icon's rounded tile: clear corners, an opaque middle")
         for i, (handler, code, size, fullscreen) in enumerate(STEPS):
             prefs = game.prefs(f"tap @{handler}\nwait 0.2\n")
             expect(prefs.get("Resolution") == code, f"step {i} {handler}: code {prefs.get('Resolution')}, not {code}")

@@ -25,7 +25,7 @@ EXPECTED = {
     "bin/quandel",
     "share/quandel/fonts/DejaVuSans.ttf",
     "share/quandel/fonts/DejaVuSans-Bold.ttf",
-    f"share/quandel/icons/{APP_ID}.svg",
+    f"share/quandel/icons/{APP_ID}.png",
     f"share/applications/{APP_ID}.desktop",
     f"share/metainfo/{APP_ID}.metainfo.xml",
     f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
@@ -83,6 +83,9 @@ def test_icons_are_square_pngs_of_each_size():
         w, h, depth, colour = struct.unpack(">IIBB", head[16:26])
         expect((w, h) == (n, n), f"{n}: {w} x {h}")
         expect(colour == 6, f"{n}: colour type {colour}, want RGBA")
+    with open(INSTALL.path(f"share/quandel/icons/{APP_ID}.png"), "rb") as window, \
+            open(INSTALL.path(f"share/icons/hicolor/128x128/apps/{APP_ID}.png"), "rb") as themed:
+        expect(window.read() == themed.read(), "the window's icon is the icon theme's 128 px one")
     svg = ET.parse(INSTALL.path(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")).getroot()
     expect(svg.tag.endswith("svg") and svg.get("viewBox") == "0 0 512 512", svg.attrib)
 

@@ -2,7 +2,6 @@
 // Shared by the SDL front-end tests: options for a headless platform, a
 // sample frame that uses every kind of drawing, and PNG pixel reading.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "engine/DrawList.h"
 #include "engine/Painter.h"
 #include "engine/Pictures.h"
+#include "engine/sdl/ImageDecode.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace sdltest {
@@ -52,10 +52,7 @@ inline Rgb rgbOf(Color c) {
 class Png {
 public:
     explicit Png(const std::string& file) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(raw);
-        }
+        if (engine::SurfacePtr raw = engine::loadImageFile(file)) s_ = SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0);
     }
     ~Png() { SDL_FreeSurface(s_); }
     Png(const Png&) = delete;

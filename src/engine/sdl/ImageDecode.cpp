@@ -1,51 +1,6 @@
 #include "engine/sdl/ImageDecode.h"
 
 #include <climits>
-
-#ifndef __EMSCRIPTEN__
-
-#include <SDL_image.h>
-
-namespace engine {
-
-// Bytes are decoded only as the PNG or JPEG their signature names, each by
-// its own loader. SDL_image's detection would try every format it knows: a
-// file that starts like a JPEG but holds "<svg" text is rasterised as SVG at
-// whatever size the text asks for, past any cap the JPEG header passed.
-SurfacePtr decodeImageBytes(const std::string& bytes) {
-    if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return nullptr;
-    const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
-    const bool jpeg = bytes.size() >= 3 && bytes.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
-    if (!png && !jpeg) {
-        SDL_SetError("not a PNG or JPEG image");
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return nullptr;
-    SurfacePtr s(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
-    SDL_RWclose(rw);
-    return s;
-}
-
-SurfacePtr loadImageFile(const std::filesystem::path& file) { return SurfacePtr(IMG_Load(file.string().c_str())); }
-
-SurfacePtr loadSvgFile(const std::filesystem::path& file, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) return nullptr;
-    SurfacePtr s(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    return s;
-}
-
-bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
-    return IMG_SavePNG(surface, file.string().c_str()) == 0;
-}
-
-}  // namespace engine
-
-#else  // the browser: stb_image for the PNG and JPEG the game meets
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -66,8 +21,24 @@ bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
 
 namespace engine {
 
+namespace {
+
+bool startsWith(const std::string& bytes, const char* signature, std::size_t length) {
+    return bytes.size() >= length && bytes.compare(0, length, signature, length) == 0;
+}
+
+}  // namespace
+
+// Bytes are decoded only as the PNG or JPEG their signature names. The
+// decoder knows no other format, and its PNG and JPEG loaders each test their
+// own signature, which the other one's cannot pass: nothing else (an SVG
+// behind a JPEG's first bytes, say) is ever drawn at a size it asks for.
 SurfacePtr decodeImageBytes(const std::string& bytes) {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return nullptr;
+    if (!startsWith(bytes, "\x89PNG\r\n\x1a\n", 8) && !startsWith(bytes, "\xFF\xD8\xFF", 3)) {
+        SDL_SetError("not a PNG or JPEG image");
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
                                             &channels, 4);
@@ -94,11 +65,6 @@ SurfacePtr loadImageFile(const std::filesystem::path& file) {
     return decodeImageBytes(bytes);
 }
 
-SurfacePtr loadSvgFile(const std::filesystem::path& file, int, int) {
-    SDL_SetError("no SVG decoder in this build: %s", file.string().c_str());
-    return nullptr;
-}
-
 bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return false;
@@ -117,5 +83,3 @@ bool savePngFile(SDL_Surface* surface, const std::filesystem::path& file) {
 }
 
 }  // namespace engine
-
-#endif

@@ -32,8 +32,6 @@ const auto kProgramStart = std::chrono::steady_clock::now();
 constexpr Resolution kHeadlessWindow{720, 1280};
 constexpr Resolution kHeadlessDisplay{1920, 1080};
 constexpr double kFrameMs = 1000.0 / 60.0;
-// Window managers scale the window icon down for title bars and task lists.
-constexpr int kWindowIconPixels = 128;
 constexpr const char* kNoDisplay = "quandel: no display found (set DISPLAY, or run with --headless)";
 
 using Renderer = SdlOptions::Renderer;
@@ -288,7 +286,7 @@ std::string SdlPlatform::rendererName() const {
 
 void SdlPlatform::setWindowIcon() {
     if (options_.iconFile.empty()) return;
-    SurfacePtr icon = loadSvgFile(options_.iconFile, kWindowIconPixels, kWindowIconPixels);
+    SurfacePtr icon = loadImageFile(options_.iconFile);
     if (!icon) {
         logWarning("no window icon from " + options_.iconFile + ": " + SDL_GetError());
         return;

@@ -18,7 +18,7 @@ struct SdlOptions {
     std::string gpuDeviceDir = "/dev/dri";  // where GPU device nodes show (Linux)
     std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
     std::string title = "Quandel";
-    std::string iconFile;  // an SVG for the window's icon; none when empty
+    std::string iconFile;  // a PNG for the window's icon; none when empty
 };
 
 // Returns nullptr (after one clear line on stderr) when no display is available in windowed mode.
