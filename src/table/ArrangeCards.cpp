@@ -64,51 +64,74 @@ engine::Vec2 ArrangeCards::fanPosition(const engine::Node& slot, int i, int coun
     return {fan.start + fan.step * float(i), full.y};
 }
 
-void ArrangeCards::start() { node()->startRoutine(layoutLoop()); }
+void ArrangeCards::start() { startPasses(); }
 
+// A slot whose cards already stand as a pass would leave them keeps no timer,
+// so a table where nothing moves lets the process sleep. The check is a walk
+// over the slot's cards, cheap enough for every frame; the first frame that
+// finds a card out of place starts the passes again.
 void ArrangeCards::update() {
     if (auto* area = node()->get<engine::ContactArea>()) area->enabled = node()->childCount() == 0;
+    if (!engine::Engine::get().routines().running(passes_) && arrange(Pass::Check)) startPasses();
 }
+
+void ArrangeCards::startPasses() { passes_ = node()->startRoutine(layoutLoop()); }
 
 // A slide still on its way to the same place is left alone: restarted at
 // every pass it would begin again from where it stands, and on a device
 // whose frames take as long as a pass the card would never move.
-void ArrangeCards::slideTo(engine::Engine& eng, engine::Node& card, engine::Vec2 to) {
+bool ArrangeCards::needsSlide(engine::Engine& eng, const engine::Node& card, engine::Vec2 to) {
     const engine::Vec2 at = card.localPosition();
-    if (std::fabs(at.x - to.x) < 1e-3f && std::fabs(at.y - to.y) < 1e-3f) return;
-    if (eng.tweens().heading(card, engine::TweenProperty::LocalPosition, to)) return;
+    if (std::fabs(at.x - to.x) < 1e-3f && std::fabs(at.y - to.y) < 1e-3f) return false;
+    return !eng.tweens().heading(card, engine::TweenProperty::LocalPosition, to);
+}
+
+void ArrangeCards::slideTo(engine::Engine& eng, engine::Node& card, engine::Vec2 to) {
     eng.tweens().cancelAll(card, engine::TweenProperty::LocalPosition);
     eng.tween(card, engine::TweenProperty::LocalPosition, to, timing::kExtraSlotLayoutPass);
 }
 
-void ArrangeCards::arrangeOnce() {
+void ArrangeCards::arrangeOnce() { arrange(Pass::Apply); }
+
+bool ArrangeCards::arrange(Pass pass) {
     engine::Node& slot = *node();
     const std::string& tag = slot.tag();
-    if (!contains(tag, "SlotRight") && !contains(tag, "SlotLeft")) return;
+    if (!contains(tag, "SlotRight") && !contains(tag, "SlotLeft")) return false;
     GameManager* gm = GameManager::instance;
     bool topPlayable = gm && (!gm->isSolo || gm->playerNo == 1);
     auto& eng = engine::Engine::get();
     std::size_t n = slot.childCount();
     const float cardWidth = n > 0 ? slot.child(0)->worldRect().size.x : 0;
+    bool changed = false;
     for (std::size_t i = 0; i < n; ++i) {
         engine::Node* child = slot.child(i);
         float z = 0;
         engine::Vec2 to = fanPosition(slot, static_cast<int>(i), static_cast<int>(n), cardWidth, &z);
-        child->setZ(z);
-        slideTo(eng, *child, to);
+        const bool slide = needsSlide(eng, *child, to);
         Card* card = cardOf(child);
+        const bool top = i + 1 == n;
+        const bool touch = top && topPlayable;
+        changed = changed || slide || child->z() != z ||
+                  (card && (card->contactOn() != top || card->interactable() != touch));
+        if (pass == Pass::Check) {
+            if (changed) return true;
+            continue;
+        }
+        child->setZ(z);
+        if (slide) slideTo(eng, *child, to);
         if (!card) continue;
-        bool top = i + 1 == n;
         card->setContact(top);
-        card->setInteractable(top && topPlayable);
+        card->setInteractable(touch);
     }
+    return changed;
 }
 
+// Passes every 0.1 s for as long as a pass still has something to set right.
 engine::Routine ArrangeCards::layoutLoop() {
-    for (;;) {
+    do {
         arrangeOnce();
         co_await engine::seconds(timing::kExtraSlotLayoutPass);
-    }
+    } while (arrange(Pass::Check));
 }
 
 }  // namespace table

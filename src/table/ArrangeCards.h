@@ -1,11 +1,12 @@
 #pragma once
 // Layout of an extra slot: every frame its own contact area is on only while
-// it is empty; every 0.1 s a pass fans its cards outwards (a "SlotRight"
-// slot to the right from 40 units left of its origin, a "SlotLeft" slot to
-// the left from 50 units right of it, 20 units a card) and lets only the top
-// card be touched and, for the player on turn, picked up. A fan that would
-// run past the edge of the canvas starts further in and steps closer, so
-// that every card of the longest pile the rules allow stays on screen.
+// it is empty. While its cards are not yet where a pass leaves them, a pass
+// every 0.1 s fans them outwards (a "SlotRight" slot to the right from 40
+// units left of its origin, a "SlotLeft" slot to the left from 50 units right
+// of it, 20 units a card) and lets only the top card be touched and, for the
+// player on turn, picked up. A fan that would run past the edge of the canvas
+// starts further in and steps closer, so that every card of the longest pile
+// the rules allow stays on screen.
 #include <string>
 
 #include "engine/Component.h"
@@ -44,8 +45,15 @@ public:
     void arrangeOnce();
 
 private:
+    enum class Pass { Check, Apply };
+    // With Check, only tells whether a pass would change anything.
+    bool arrange(Pass pass);
+    static bool needsSlide(engine::Engine& eng, const engine::Node& card, engine::Vec2 to);
     static void slideTo(engine::Engine& eng, engine::Node& card, engine::Vec2 to);
+    void startPasses();
     engine::Routine layoutLoop();
+
+    engine::RoutineId passes_{};
 };
 
 }  // namespace table
