@@ -205,7 +205,10 @@ double Engine::restSeconds() const {
     const bool busy = shownChanged_ || pendingScene_ >= 0 || !input_.idle() || tweens_.count() > 0 ||
                       (services_.http && services_.http->pending() > 0) || sounds_.playing();
     if (busy) return 0;
-    return std::clamp(std::min(routines_.secondsToNextWake(time_), wakeIn_), 0.0, kLongestRest);
+    // A message from the other device has no event to end the rest: while
+    // the link is up it is polled often enough to show a move at once.
+    const bool linked = services_.match && services_.match->state() != MatchLinkState::Offline;
+    return std::clamp(std::min(routines_.secondsToNextWake(time_), wakeIn_), 0.0, linked ? kLinkedRest : kLongestRest);
 }
 
 void Engine::wakeIn(double seconds) { wakeIn_ = std::min(wakeIn_, std::max(0.0, seconds)); }

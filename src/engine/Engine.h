@@ -106,8 +106,13 @@ public:
     // How long the loop may sleep after this frame, input aside: nothing
     // while anything moves, sounds, loads, is fetched, is held, or changed
     // on screen in this frame; else until the next timed routine or asked
-    // wake, at most kLongestRest (per-frame hooks run at least that often).
-    static constexpr double kLongestRest = 0.5;
+    // wake, at most kLongestRest (per-frame hooks run at least that often),
+    // or kLinkedRest while a match link is open.
+    // A second: a table at rest then wakes twice a second, for its clock's
+    // tick and the frame after that change.
+    static constexpr double kLongestRest = 1.0;
+    // The longest rest while linked to a match server.
+    static constexpr double kLinkedRest = 0.05;
     double restSeconds() const;
     // A component whose drawing changes with time alone (a clock) asks for
     // the frame that shows the change; good for the current frame only.
