@@ -1,5 +1,6 @@
 # `make deb`: a Debian package of what cmake/Install.cmake installs, with its
-# dependencies computed from the binary's shared libraries (dpkg-shlibdeps).
+# dependencies computed from the binary's shared libraries (dpkg-shlibdeps),
+# and those of the libraries it opens at run time stated below.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quandel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -30,9 +31,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened at run time (dlopen), so dpkg-shlibdeps does not see them: libcurl at
+# the first HTTP request (7.85 brought the protocol lists the client sets).
+set(QUANDEL_OPENED_LIBRARY_PACKAGES "libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${QUANDEL_OPENED_LIBRARY_PACKAGES})
 if(QUANDEL_SYSTEM_FONTS)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 endif()
+list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Reading and writing the control files as root-owned, world-readable.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,5 +1,7 @@
 // The curl client against a real server on loopback.
 #include "engine/Log.h"
+#include "engine/http/CurlHttpClient.h"
+#include "engine/http/CurlLibrary.h"
 #include "engine/http/HttpClient.h"
 #include "support/LoopbackServer.h"
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -395,3 +399,67 @@ TEST_F(CurlHttpClientTest, NonPositiveTimeoutsFallBackToDefaultsWithALogLine) {
 }
 
 }  // namespace
+
+// libcurl is opened at the first request. A file that cannot serve as
+// libcurl makes that request, and every later one, fail: one error line says
+// why, then each request logs its failure as any other.
+TEST_F(CurlHttpClientTest, UnusableLibcurlFailsEveryRequestAndSaysWhyOnce) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {QUANDEL_TEST_DIR "/http/no-such-libcurl.so.4", "No such file"},
+        {QUANDEL_TEST_DIR "/http/CurlHttpClientTest.cpp", "CurlHttpClientTest.cpp"},  // not a library
+        {"libc.so.6", "curl_global_init"},  // a library without curl's functions
+    };
+    server.serve("/hello", "hello", "text/plain");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        logLines.clear();
+        client = engine::makeCurlHttpClient(engine::CurlClientOptions{.library = c.file});
+
+        const HttpResponse first = fetch(server.url("/hello"));
+        const HttpResponse second = fetch(server.url("/hello"));
+
+        for (const HttpResponse& response : {first, second}) {
+            EXPECT_FALSE(response.ok);
+            EXPECT_THAT(response.error, HasSubstr("cannot be loaded"));
+        }
+        ASSERT_EQ(logLines.size(), 3u);
+        EXPECT_THAT(logLines[0], HasSubstr("HTTP client: " + std::string(c.file) + " cannot be loaded"));
+        EXPECT_THAT(logLines[0], HasSubstr(c.why));
+        EXPECT_THAT(logLines[0], HasSubstr("every request will fail"));
+        EXPECT_EQ(logLines[1], failureLine(server.url("/hello"), first));
+        EXPECT_EQ(logLines[2], failureLine(server.url("/hello"), second));
+        EXPECT_FALSE(engine::curl_library::isOpen());
+    }
+    EXPECT_EQ(server.hits("/hello"), 0);
+}
+
+// Once nothing is in flight for the idle time, libcurl and the libraries it
+// brought are unloaded; the next request loads them again.
+TEST_F(CurlHttpClientTest, IdleClientUnloadsLibcurlAndTheNextRequestLoadsItAgain) {
+    server.serve("/hello", "hello", "text/plain");
+    server.serve("/slow", "slow", "text/plain");
+    server.delay("/slow", 100ms);
+    client = engine::makeCurlHttpClient(engine::CurlClientOptions{.closeWhenIdleFor = 0ms});
+    auto libcurlMapped = [] {
+        void* handle = dlopen(engine::curl_library::kDefaultFile, RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    EXPECT_FALSE(libcurlMapped()) << "nothing may load libcurl before the first request";
+
+    for (const char* path : {"/slow", "/hello"}) {
+        SCOPED_TRACE(path);
+        const HttpResponse response = fetch(server.url(path));  // polls while in flight
+
+        EXPECT_TRUE(response.ok);
+        EXPECT_EQ(response.body, std::string(path).substr(1));
+        pollOnce();
+        EXPECT_FALSE(engine::curl_library::isOpen());
+        EXPECT_FALSE(libcurlMapped());
+    }
+    EXPECT_THAT(logLines, IsEmpty());
+}

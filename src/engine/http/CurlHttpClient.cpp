@@ -6,21 +6,7 @@
 
 namespace engine {
 
-namespace {
-
-// curl_global_init must precede any other curl call; one static does it once.
-void initCurlOnce() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK) logError(std::string("curl_global_init failed: ") + curl_easy_strerror(result));
-}
-
-}  // namespace
-
-CurlHttpClient::CurlHttpClient() {
-    initCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) logError("HTTP client: cannot create a curl multi handle; every request will fail");
-}
+CurlHttpClient::CurlHttpClient(CurlClientOptions options) : options_(std::move(options)) {}
 
 CurlHttpClient::~CurlHttpClient() {
     // Moved out first: a callback's captures may call back into this client
@@ -29,12 +15,55 @@ CurlHttpClient::~CurlHttpClient() {
     transfers_.clear();
     for (auto& [id, transfer] : transfers) detach(*transfer);
     transfers.clear();
-    if (multi_) curl_multi_cleanup(multi_);
+    closeCurl();
+}
+
+bool CurlHttpClient::openCurl() {
+    if (multi_) return true;
+    if (unavailable_) return false;
+    std::string error;
+    if (!curl_library::acquire(options_.library, error)) {
+        unavailable_ = options_.library + " cannot be loaded (" + error + ")";
+        logError("HTTP client: " + *unavailable_ + "; every request will fail");
+        return false;
+    }
+    multi_ = curl_multi_init();
+    if (!multi_) {
+        curl_library::release();
+        unavailable_ = "no curl multi handle";
+        logError("HTTP client: cannot create a curl multi handle; every request will fail");
+        return false;
+    }
+    return true;
+}
+
+void CurlHttpClient::closeCurl() {
+    if (!multi_) return;
+    curl_multi_cleanup(multi_);
+    multi_ = nullptr;
+    curl_library::release();
+}
+
+// Closing libcurl gives back the memory of its libraries (some of them,
+// such as OpenSSL, stay loaded once loaded) and its connection cache; the
+// next request pays for opening it again, a few milliseconds.
+void CurlHttpClient::closeCurlWhenIdle() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!multi_ || !transfers_.empty()) {
+        idleSince_ = now;
+        return;
+    }
+    if (now - idleSince_ >= options_.closeWhenIdleFor) closeCurl();
 }
 
 uint64_t CurlHttpClient::get(const std::string& url, Callback done, HttpLimits limits) {
     const uint64_t id = nextId_++;
     auto transfer = std::make_unique<CurlTransfer>(id, url, std::move(done), limits);
+    idleSince_ = std::chrono::steady_clock::now();
+    if (openCurl())
+        transfer->open();
+    else
+        transfer->fail(unavailable_.value_or("libcurl is not available"));
     start(*transfer);
     if (transfer->finished()) ready_.push_back(id);
     transfers_.emplace(id, std::move(transfer));
@@ -47,6 +76,7 @@ void CurlHttpClient::start(CurlTransfer& transfer) {
         transfer.fail("no curl multi handle");
         return;
     }
+    transfer.addedAtPerform = performs_;
     const CURLMcode added = curl_multi_add_handle(multi_, transfer.handle());
     if (added != CURLM_OK) transfer.fail(curl_multi_strerror(added));
 }
@@ -58,19 +88,22 @@ void CurlHttpClient::cancel(uint64_t id) {
 }
 
 void CurlHttpClient::detach(CurlTransfer& transfer) {
-    if (multi_ && transfer.handle() && !transfer.finished())
-        curl_multi_remove_handle(multi_, transfer.handle());
+    if (!multi_ || !transfer.handle() || transfer.finished()) return;
+    const bool curlRanIt = performs_ > transfer.addedAtPerform;
+    if (curlRanIt && transfer.lookupUnfinished()) curl_library::keepLoaded();
+    curl_multi_remove_handle(multi_, transfer.handle());
 }
 
 void CurlHttpClient::poll() {
     if (multi_) {
         int running = 0;
         const CURLMcode performed = curl_multi_perform(multi_, &running);
+        ++performs_;
         if (performed != CURLM_OK)
             logError(std::string("HTTP client: curl_multi_perform failed: ") + curl_multi_strerror(performed));
         collectFinished();
     }
-    deliverReady();
+    if (deliverReady()) closeCurlWhenIdle();
 }
 
 // Moves every transfer curl reports as done out of the multi handle before any
@@ -83,14 +116,15 @@ void CurlHttpClient::collectFinished() {
         const CURLcode result = message->data.result;
         void* owner = nullptr;
         curl_easy_getinfo(handle, CURLINFO_PRIVATE, &owner);
-        curl_multi_remove_handle(multi_, handle);
         auto& transfer = *static_cast<CurlTransfer*>(owner);
+        if (result == CURLE_OPERATION_TIMEDOUT && transfer.lookupUnfinished()) curl_library::keepLoaded();
+        curl_multi_remove_handle(multi_, handle);
         transfer.finish(result);
         ready_.push_back(transfer.id());
     }
 }
 
-void CurlHttpClient::deliverReady() {
+bool CurlHttpClient::deliverReady() {
     while (!ready_.empty()) {
         const uint64_t id = ready_.front();
         ready_.pop_front();
@@ -100,12 +134,15 @@ void CurlHttpClient::deliverReady() {
         const std::weak_ptr<int> alive = alive_;
         transfer->deliver();
         transfer.reset();  // may release the last owner of this client
-        if (alive.expired()) return;
+        if (alive.expired()) return false;
     }
+    return true;
 }
 
-std::unique_ptr<HttpClient> makeCurlHttpClient() {
-    return std::make_unique<CurlHttpClient>();
+std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
+std::unique_ptr<HttpClient> makeCurlHttpClient(CurlClientOptions options) {
+    return std::make_unique<CurlHttpClient>(std::move(options));
 }
 
 }  // namespace engine

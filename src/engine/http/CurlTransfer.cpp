@@ -34,7 +34,9 @@ HttpLimits sanitised(HttpLimits limits, const std::string& url) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(uint64_t id, std::string url, HttpClient::Callback done, HttpLimits limits)
-    : id_(id), url_(std::move(url)), done_(std::move(done)), limits_(sanitised(limits, url_)) {
+    : id_(id), url_(std::move(url)), done_(std::move(done)), limits_(sanitised(limits, url_)) {}
+
+void CurlTransfer::open() {
     handle_ = curl_easy_init();
     if (!handle_) {
         fail("cannot create a curl handle");
@@ -100,6 +102,13 @@ void CurlTransfer::finish(CURLcode result) {
         return;
     }
     fail(describeFailure(result));
+}
+
+bool CurlTransfer::lookupUnfinished() const {
+    if (!handle_) return false;
+    curl_off_t lookupMicroseconds = 0;
+    if (curl_easy_getinfo(handle_, CURLINFO_NAMELOOKUP_TIME_T, &lookupMicroseconds) != CURLE_OK) return true;
+    return lookupMicroseconds == 0;
 }
 
 void CurlTransfer::fail(const std::string& error) {

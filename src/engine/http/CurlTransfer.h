@@ -14,6 +14,9 @@ class CurlTransfer {
 public:
     CurlTransfer(uint64_t id, std::string url, HttpClient::Callback done, HttpLimits limits);
     ~CurlTransfer();
+    // Creates and configures the easy handle; on failure the transfer is
+    // finished with an error.
+    void open();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
@@ -25,6 +28,13 @@ public:
 
     // Records the outcome curl reported for this transfer.
     void finish(CURLcode result);
+    // Whether the host name's lookup had not ended when the transfer was
+    // stopped: curl may then still be resolving it on a thread of its own,
+    // which some versions let outlive the handle.
+    bool lookupUnfinished() const;
+
+    // The client's count of curl_multi_perform calls when it added the transfer.
+    uint64_t addedAtPerform = 0;
     // Finishes without curl having run it (e.g. the multi handle refused it).
     void fail(const std::string& error);
     // Runs the callback once with the recorded response.
