@@ -4,8 +4,9 @@ bare SDL2 window, on a display of its own (Xvfb).
 
 The game runs its menu (the promoted apps' feed and icons served on loopback)
 or its table, driven by a driver script that only waits; after SETTLE seconds
-the resident set (VmRSS) is read, then the context switches of all its
-threads are counted over WINDOW seconds: each is one wake-up.
+the resident set (VmRSS) and the number of shared libraries mapped are read,
+then the context switches of all its threads are counted over WINDOW
+seconds: each is one wake-up.
 
   bench/idle_memory.py BUILD_DIR        (BUILD_DIR: e.g. build/release)
 """
@@ -72,6 +73,12 @@ def rss_mib(pid):
     return float("nan")
 
 
+def libraries(pid):
+    """Distinct shared objects mapped into the process."""
+    with open(f"/proc/{pid}/maps") as f:
+        return len({line.split()[-1] for line in f if ".so" in line.split()[-1]})
+
+
 def switches(pid):
     total = 0
     for tid in os.listdir(f"/proc/{pid}/task"):
@@ -89,11 +96,11 @@ def measure(cmd, env):
     p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(SETTLE)
-        rss = rss_mib(p.pid)
+        rss, libs = rss_mib(p.pid), libraries(p.pid)
         before = switches(p.pid)
         time.sleep(WINDOW)
         wakeups = (switches(p.pid) - before) / WINDOW
-        return rss, wakeups
+        return rss, libs, wakeups
     finally:
         p.terminate()
         p.wait(timeout=10)
@@ -124,9 +131,9 @@ def main():
             rows.append((f"game {scene}", size) + measure(cmd, env))
         for size in ["576x1024", "3840x2160"] if os.path.exists(bare) else []:
             rows.append(("bare SDL2 window", size) + measure([bare, size, "software", str(SETTLE + WINDOW + 5)], env))
-        print(f"{'program':<18} {'window':<10} {'RSS MiB':>8} {'wake-ups/s':>11}")
-        for name, size, rss, wakeups in rows:
-            print(f"{name:<18} {size:<10} {rss:8.1f} {wakeups:11.1f}")
+        print(f"{'program':<18} {'window':<10} {'RSS MiB':>8} {'libraries':>9} {'wake-ups/s':>11}")
+        for name, size, rss, libs, wakeups in rows:
+            print(f"{name:<18} {size:<10} {rss:8.1f} {libs:9d} {wakeups:11.1f}")
     finally:
         display.terminate()
         display.wait()
