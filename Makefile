@@ -35,8 +35,11 @@ test: build
 # their own where Xvfb is there.
 BENCH_DISPLAY := $(if $(shell command -v xvfb-run),xvfb-run -a -s "-screen 0 3840x2160x24",)
 
+# The build's own lines go to a log, shown only when it fails, so that what
+# is printed is the benchmarks' figures.
 bench: deps $(RELEASE)/CMakeCache.txt
-	cmake --build $(RELEASE) -j $(JOBS)
+	@echo "building $(RELEASE) (log: $(RELEASE)/bench-build.log)"
+	@cmake --build $(RELEASE) -j $(JOBS) > $(RELEASE)/bench-build.log 2>&1 || { cat $(RELEASE)/bench-build.log; exit 1; }
 	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $(BENCH_DISPLAY) $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 clean:
