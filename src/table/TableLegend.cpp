@@ -52,7 +52,7 @@ const std::vector<std::string>& TableLegend::topPlayerObjects() {
     static const std::vector<std::string> names = {
         "txt_turn2",       "skipBtnP2",       "callArea2",          "noQuandel2",       "txt_hand2",
         "txt_waste2",      "txt_reserve2",    "txt_name_hand2",     "txt_name_waste2",  "txt_name_reserve2",
-        "img_column1_top", "img_column2_top", "hintArea2",         "hintNotice2",
+        "img_column1_top", "img_column2_top", "hintArea2",         "hintNotice2",       "refusalNotice2",
     };
     return names;
 }

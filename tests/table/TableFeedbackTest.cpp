@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
+#include "engine/DrawList.h"
 #include "table/DropHighlights.h"
 #include "table/FaultPanelPlacement.h"
 #include "table/FeedbackTexts.h"
@@ -147,6 +148,59 @@ TEST_F(SoloHeldCard, ARefusedDropCountsAMoveChecksNoFaultAndSaysWhyFor1Point5Sec
     dragTo(seven, &pile("reserve1"));  // put back where it was taken
     EXPECT_FALSE(notice.notice(1)->activeSelf()) << "nothing refused it: no notice";
     EXPECT_FALSE(notice.shaking());
+}
+
+namespace {
+
+// Everything the table draws after the refused drop's notice box and inside
+// it hides part of the reason (the column owners' labels, the pile names):
+// only the notice's own text may lie on it. In a duel the top player's
+// notice reads from the far side, as the rest of that player's side does.
+std::vector<std::string> noticeFaults(const engine::Node& canvas, const std::string& reason, bool turned) {
+    engine::DrawList frame;
+    frame.build(canvas);
+    const auto& items = frame.items;
+    auto text = std::find_if(items.begin(), items.end(), [&](const engine::DrawItem& i) {
+        return i.kind == engine::DrawItem::Kind::Text && i.text == reason;
+    });
+    if (text == items.end()) return {"the notice is not drawn"};
+    if (text->upsideDown != turned) return {turned ? "the notice does not face its player" : "the notice is upside down"};
+    auto box = std::find_if(std::make_reverse_iterator(text), items.rend(), [&](const engine::DrawItem& i) {
+        return i.kind == engine::DrawItem::Kind::Image && encloses(i.rect, text->rect);
+    });
+    if (box == items.rend()) return {"the notice has no box"};
+    std::vector<std::string> over;
+    for (auto it = box.base(); it != items.end(); ++it)
+        if (it != text && it->color.a > 0 && it->rect.overlapArea(box->rect) > 0)
+            over.push_back((it->kind == engine::DrawItem::Kind::Text ? "text \"" + it->text + "\""
+                                                                      : "picture '" + it->picture + "'") +
+                           " is drawn over the notice");
+    return over;
+}
+
+}  // namespace
+
+class RefusalNoticeOnTop : public TableFixture {};
+
+TEST_F(RefusalNoticeOnTop, NothingOfTheTableIsDrawnOverItInEitherLayoutAndEachFacesItsPlayer) {
+    const std::string reason = refusalText(Refusal::FoundationNeedsAce, false);
+    for (engine::Resolution window : {engine::Resolution{720, 1280}, engine::Resolution{1280, 720}})
+        for (int player : {1, 2}) {
+            SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height) + ", player " +
+                         std::to_string(player));
+            eng->platform().setResolution(window, false);
+            frames(2);
+            ASSERT_EQ(eng->orientation(), window.width > window.height ? engine::Orientation::Landscape
+                                                                       : engine::Orientation::Portrait);
+            clearBoard();
+            gm().playerNo = player;
+            for (int p : {1, 2}) lay("hand" + std::to_string(p), p, Suit::Spades, 4, false);
+            Card* two = lay("reserve" + std::to_string(player), player, Suit::Hearts, 1);
+            frames(2);
+            dropOn(two, dropArea(pile(player == 1 ? "slotLeftSD" : "slotLeftSA")));  // an empty foundation
+            ASSERT_TRUE(feedback<RefusalNotice>(*eng).notice(player)->activeSelf());
+            for (const std::string& fault : noticeFaults(eng->canvas(), reason, player == 2)) ADD_FAILURE() << fault;
+        }
 }
 
 class RefusalReasons : public TableFixture {};
