@@ -1,7 +1,9 @@
 // Drawing and presenting changed frames in a real window: the dealt table
 // with one lifted card crossing it, at phone, tall-phone and 4K sizes,
 // beside the floor of what any frame costs there, one full-window texture
-// copy and a present, measured in the same run with the same renderer.
+// copy and a present, measured in the same run with the same renderer; and
+// the first changed frame after a rest, once the drawer has let go of its
+// rasters and must make again those of what the change repaints.
 //
 // Needs a display large enough for 3840 x 2160; `make bench` starts one:
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/release/bench/draw_bench
@@ -27,6 +29,7 @@ namespace {
 const engine::LogSink kQuiet = engine::setLogSink([](const std::string&) {});
 
 constexpr int kFlightFrames = 240;
+constexpr int kRestedMoves = 40;
 
 bool haveDisplay(benchmark::State& state) {
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) return true;
@@ -34,10 +37,11 @@ bool haveDisplay(benchmark::State& state) {
     return false;
 }
 
-std::unique_ptr<engine::Engine> tableInWindow(int w, int h) {
+std::unique_ptr<engine::Engine> tableInWindow(int w, int h, double letGoAfterRest = 2.0) {
     engine::SdlOptions window;
     window.width = w;
     window.height = h;
+    window.letGoAfterRestSeconds = letGoAfterRest;
     window.fontDir = std::string(QUANDEL_ASSET_DIR) + "/fonts";
     auto platform = engine::makeSdlPlatform(window);
     if (!platform) return nullptr;
@@ -75,6 +79,30 @@ void BM_TableCardFlight(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         float t = float(step++ % kFlightFrames) / kFlightFrames;
+        node.setWorldPosition({start.x + 500 * std::sin(6.2832f * t), start.y + 900 * t - 450});
+        timer.time([&] { eng->frame(); });
+    }
+    timer.report(state);
+}
+
+// The card moves one step after each rest long enough for the drawer to
+// let go of its rasters (shortened here to a millisecond).
+void BM_TableCardMoveAfterRest(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    auto eng = tableInWindow(int(state.range(0)), int(state.range(1)), 0.001);
+    auto* gm = table::GameManager::instance;
+    table::Card* card = gm ? table::topCard(*gm->reserve1) : nullptr;
+    if (!eng || !card) return state.SkipWithError("cannot open the table in a window");
+    setSize(state, eng->platform().windowSize());
+    engine::Node& node = *card->node();
+    node.setParent(&eng->canvas());
+    card->setLifted(true);
+    const engine::Vec2 start = node.worldPosition();
+    FrameTimer timer;
+    int step = 0;
+    for (auto _ : state) {
+        eng->platform().waitForNextFrame(0.003);
+        float t = float(step++ % kRestedMoves) / kRestedMoves;
         node.setWorldPosition({start.x + 500 * std::sin(6.2832f * t), start.y + 900 * t - 450});
         timer.time([&] { eng->frame(); });
     }
@@ -121,6 +149,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_TableCardFlight)->Apply(sizes);
 BENCHMARK(BM_FloorCopyAndPresent)->Apply(sizes);
+BENCHMARK(BM_TableCardMoveAfterRest)
+    ->Args({720, 1280})->Args({1080, 1920})->Args({3840, 2160})
+    ->ArgNames({"w", "h"})->Iterations(kRestedMoves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -131,13 +131,21 @@ TEST_F(PartialRedraw, LeavesThePixelsOfAWholeDrawing) {
     Pictures pictures;
     sample::addCard(pictures);
     const DrawList before = tableFrame();
+    // Rasters let go of between the two frames (after a rest) are made
+    // again for what the change repaints, and leave the same pixels.
+    for (bool letGo : {false, true})
     for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
+        SCOPED_TRACE(std::string(change.what) + (letGo ? ", rasters let go of before it" : ""));
         DrawList after = before;
         change.apply(after.items);
 
         Target kept(fonts), fresh(fonts);
         kept.draw(before, pictures);
+        if (letGo) {
+            EXPECT_GT(kept.drawer->cachedBytes(), 0u);
+            kept.drawer->letGoOfRasters();
+            EXPECT_EQ(kept.drawer->cachedBytes(), 0u);
+        }
         kept.draw(after, pictures);
         fresh.draw(after, pictures);
         const long long whole = (long long)kW * kH;

@@ -20,6 +20,13 @@ constexpr int kMaxRaster = 8192;
 
 bool sane(int w, int h) { return w > 0 && h > 0 && w <= kMaxRaster && h <= kMaxRaster; }
 
+// What a texture's pixels weigh, at four bytes each; 0 for none.
+std::size_t pixelBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return std::size_t(w) * std::size_t(h) * 4;
+}
+
 int alignedOffset(int room, int size, int where) {  // where: 0 start, 1 centre, 2 end
     return where == 0 ? 0 : where == 2 ? room - size : (room - size) / 2;
 }
@@ -77,6 +84,11 @@ std::vector<SDL_Rect> mergedRegions(const std::vector<SDL_Rect>& rects, SDL_Rect
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {
     SDL_RendererInfo info{};
     outputKeeps_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void FrameDrawer::letGoOfRasters() {
+    painted_.clear();
+    texts_.clear();
 }
 
 void FrameDrawer::forgetTextures() {
@@ -398,7 +410,8 @@ SDL_Texture* FrameDrawer::paintedTexture(const std::string& id, const Pictures::
         if (!t) reportOnce(id, "cannot paint picture '" + id + "': " + SDL_GetError());
     }
     // A failure is cached too, so it is reported and retried once per size, not every frame.
-    return painted_.insert(key, std::move(t)).get();
+    const std::size_t bytes = pixelBytes(t.get());
+    return painted_.insert(key, std::move(t), bytes).get();
 }
 
 SDL_Texture* FrameDrawer::decodedTexture(const std::string& id, const Pictures::Entry& e) {
@@ -413,7 +426,8 @@ SDL_Texture* FrameDrawer::decodedTexture(const std::string& id, const Pictures::
     else
         reportOnce(id, "cannot load picture '" + id + "'" + (fromFile ? " from " + e.file.string() : "") + ": " +
                            SDL_GetError());
-    return decoded_.insert(key, std::move(t)).get();
+    const std::size_t bytes = pixelBytes(t.get());
+    return decoded_.insert(key, std::move(t), bytes).get();
 }
 
 SDL_Texture* FrameDrawer::textTexture(const TextKey& key) {
@@ -421,7 +435,8 @@ SDL_Texture* FrameDrawer::textTexture(const TextKey& key) {
     SurfacePtr s = fonts_.render(key.text, key.pixelSize, key.bold, key.wrapWidth, key.align);
     TexturePtr t;
     if (s && sane(s->w, s->h)) t = upload(s.get());
-    return texts_.insert(key, std::move(t)).get();
+    const std::size_t bytes = pixelBytes(t.get());
+    return texts_.insert(key, std::move(t), bytes).get();
 }
 
 void FrameDrawer::reportOnce(const std::string& id, const std::string& line) {

@@ -2,7 +2,10 @@
 // Turns a DrawList into pixels on one SDL renderer. Painted pictures and
 // text are rasterised at the exact pixel size they cover and copied 1:1, so
 // they stay sharp at any window size; those rasters, decoded images and
-// fonts are cached (least recently used go first).
+// fonts are cached (least recently used go first), within a count and a
+// byte budget each. After a rest with nothing drawn the rasters are let go:
+// the window keeps their pixels, and what a later change repaints is
+// rasterised again.
 //
 // What the last frame drew is kept: the software renderer's window surface
 // keeps its pixels between presents, and an accelerated renderer draws into
@@ -32,6 +35,10 @@ public:
     static constexpr std::size_t kPaintedCapacity = 200;
     static constexpr std::size_t kTextCapacity = 256;
     static constexpr std::size_t kDecodedCapacity = 64;
+    // Each card face at a 4K window weighs about 0.45 MiB, its largest text 3 MiB.
+    static constexpr std::size_t kPaintedBytes = 64u << 20;
+    static constexpr std::size_t kTextBytes = 32u << 20;
+    static constexpr std::size_t kDecodedBytes = 32u << 20;
     // The glow of a marked picture: how far it reaches out, and the solid
     // band along its edge, in canvas units.
     static constexpr float kGlowSpread = 9;
@@ -50,6 +57,11 @@ public:
     void redrawAll() { shown_ = false; }
     // Textures die with their renderer's device; drop them all.
     void forgetTextures();
+    // Drops the painted and text rasters, which grow with the window's size;
+    // the output keeps the pixels they gave.
+    void letGoOfRasters();
+    // The bytes of pixels the caches hold (for tests and figures).
+    std::size_t cachedBytes() const { return painted_.bytes() + decoded_.bytes() + texts_.bytes(); }
     // How many pixels the last draw painted (for tests and figures).
     long long lastPaintedPixels() const { return lastPainted_; }
     // The opaque colour the last frame shows in its letterbox bars: the
@@ -133,9 +145,9 @@ private:
     long long lastPainted_ = 0;
 
     ShapeMesh mesh_;
-    LruCache<PaintedKey, TexturePtr> painted_{kPaintedCapacity};
-    LruCache<DecodedKey, TexturePtr> decoded_{kDecodedCapacity};
-    LruCache<TextKey, TexturePtr> texts_{kTextCapacity};
+    LruCache<PaintedKey, TexturePtr> painted_{kPaintedCapacity, kPaintedBytes};
+    LruCache<DecodedKey, TexturePtr> decoded_{kDecodedCapacity, kDecodedBytes};
+    LruCache<TextKey, TexturePtr> texts_{kTextCapacity, kTextBytes};
     std::set<std::string> reported_;
     Color edgeColor_ = Color::black();
 };

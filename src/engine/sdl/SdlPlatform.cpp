@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "engine/Log.h"
@@ -32,6 +35,8 @@ const auto kProgramStart = std::chrono::steady_clock::now();
 constexpr Resolution kHeadlessWindow{720, 1280};
 constexpr Resolution kHeadlessDisplay{1920, 1080};
 constexpr double kFrameMs = 1000.0 / 60.0;
+// A rest this long after a draw hands freed memory back to the system.
+constexpr double kTrimAfterRestMs = 500;
 constexpr const char* kNoDisplay = "quandel: no display found (set DISPLAY, or run with --headless)";
 
 using Renderer = SdlOptions::Renderer;
@@ -132,6 +137,7 @@ private:
     Resolution usableArea() const;
     void remember(const DrawList& frame, const Pictures& pictures);
     void reportFirstFrame();
+    void letGoAfterRest();
 
     SdlOptions options_;
     Uint32 subsystems_ = 0;
@@ -145,6 +151,9 @@ private:
     std::vector<SDL_Event> pending_;  // taken off the queue while waiting for the next frame
     double nextFrameMs_ = 0;
     bool presented_ = false;
+    double lastDrawMs_ = 0;
+    bool rastersHeld_ = false;    // drawn since the drawer last let go of its rasters
+    bool heapUntrimmed_ = false;  // drawn or let go since freed memory last went back
     bool dirty_ = true;  // the window needs a redraw whatever the frame
     uint64_t lastHash_ = 0;
     uint64_t lastPictures_ = 0;
@@ -363,7 +372,31 @@ void SdlPlatform::waitForNextFrame(double restSeconds) {
         pending_.push_back(e);
         if (resting) until = nextFrameMs_, resting = false;
     }
-    if (restSeconds > 0) nextFrameMs_ = std::max(nextFrameMs_, nowMs() - kFrameMs);
+    if (restSeconds > 0) {
+        nextFrameMs_ = std::max(nextFrameMs_, nowMs() - kFrameMs);
+        letGoAfterRest();
+    }
+}
+
+// A still screen needs none of its rasters: at a 4K window they weigh as
+// much as the window's own framebuffer. Memory freed since the last rest
+// goes back to the system: the large rasters and surfaces a frame makes and
+// drops leave free pages inside the heap, which would otherwise stay resident.
+void SdlPlatform::letGoAfterRest() {
+    if (!drawer_) return;
+    const double rested = nowMs() - lastDrawMs_;
+    const double after = options_.letGoAfterRestSeconds;
+    if (rastersHeld_ && after > 0 && rested >= after * 1000) {
+        drawer_->letGoOfRasters();
+        rastersHeld_ = false;
+        heapUntrimmed_ = true;
+    }
+    if (heapUntrimmed_ && rested >= kTrimAfterRestMs) {
+#if defined(__GLIBC__)
+        malloc_trim(0);  // 0.1 to 4 ms, taken from the rest
+#endif
+        heapUntrimmed_ = false;
+    }
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -388,6 +421,8 @@ void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
     if (unchanged || !drawer_) return;
     drawer_->draw(frame, pictures);
     SDL_RenderPresent(renderer_.get());
+    lastDrawMs_ = nowMs();
+    rastersHeld_ = heapUntrimmed_ = true;
 #ifdef __EMSCRIPTEN__
     browserShowEdgeColor(drawer_->edgeColor());
 #endif

@@ -19,6 +19,11 @@ struct SdlOptions {
     std::string fontDir;  // folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf
     std::string title = "Quandel";
     std::string iconFile;  // a PNG for the window's icon; none when empty
+    // After a rest this long with nothing drawn, the drawer lets go of its
+    // rasters (the window keeps their pixels); 0: never. The first change
+    // after it makes again the rasters of what it repaints (at a 4K window
+    // that frame takes 10 to 20 ms more).
+    double letGoAfterRestSeconds = 3.0;
 };
 
 // Returns nullptr (after one clear line on stderr) when no display is available in windowed mode.
