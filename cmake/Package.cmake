@@ -32,8 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened at run time (dlopen), so dpkg-shlibdeps does not see them: libcurl at
-# the first HTTP request (7.85 brought the protocol lists the client sets).
-set(QUANDEL_OPENED_LIBRARY_PACKAGES "libcurl4 (>= 7.85.0)")
+# the first HTTP request (7.85 brought the protocol lists the client sets),
+# libstrophe at the first match connection (0.12 brought the socket option
+# callback and the stream management flag the transport sets).
+set(QUANDEL_OPENED_LIBRARY_PACKAGES "libcurl4 (>= 7.85.0)" "libstrophe0 (>= 0.12)")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ${QUANDEL_OPENED_LIBRARY_PACKAGES})
 if(QUANDEL_SYSTEM_FONTS)
   list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)

@@ -1,7 +1,6 @@
 #include "engine/match/XmppMatchTransport.h"
 
 #include <map>
-#include <mutex>
 
 #include "engine/Log.h"
 
@@ -14,11 +13,6 @@ constexpr const char* kMucUserNs = "http://jabber.org/protocol/muc#user";
 constexpr const char* kMucOwnerNs = "http://jabber.org/protocol/muc#owner";
 constexpr const char* kMucAdminNs = "http://jabber.org/protocol/muc#admin";
 constexpr const char* kDataNs = "jabber:x:data";
-
-void initialiseLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { xmpp_initialize(); });
-}
 
 // libstrophe's own log lines go to the trace: what a developer needs when a
 // connection misbehaves, and nothing a player must see. A certificate that
@@ -122,7 +116,7 @@ MatchEvent peerEvent(MatchEventKind kind, std::string nick, std::string realAddr
 
 std::unique_ptr<MatchTransport> makeXmppMatchTransport() { return std::make_unique<XmppMatchTransport>(); }
 
-XmppMatchTransport::XmppMatchTransport() { initialiseLibrary(); }
+XmppMatchTransport::XmppMatchTransport(std::string library) : library_(std::move(library)) {}
 
 XmppMatchTransport::~XmppMatchTransport() { release(); }
 
@@ -148,6 +142,13 @@ void XmppMatchTransport::connect(const MatchServerAddress& server) {
     release();
     server_ = server;
     certificateRefusal_.clear();
+    std::string error;
+    if (!strophe_library::open(library_, error)) {
+        const std::string why = library_ + " cannot be loaded (" + error + ")";
+        logError("match link: " + why + "; no match can connect");
+        push(event(MatchEventKind::Disconnected, why));
+        return;
+    }
     log_ = {libraryLog, this};
     ctx_ = xmpp_ctx_new(nullptr, &log_);
     conn_ = xmpp_conn_new(ctx_);

@@ -1,7 +1,9 @@
 #pragma once
 // MatchTransport over XMPP with libstrophe: anonymous login (SASL ANONYMOUS),
 // a multi-user chat room per match. poll() runs libstrophe's event loop once
-// with a zero timeout, so it never waits on the network.
+// with a zero timeout, so it never waits on the network. libstrophe is opened
+// at the first connect (StropheLibrary.h); when it cannot be, that connect
+// ends in a disconnection that says why.
 #include <strophe.h>
 
 #include <deque>
@@ -9,12 +11,14 @@
 #include <string>
 
 #include "engine/match/MatchTransport.h"
+#include "engine/match/StropheLibrary.h"
 
 namespace engine {
 
 class XmppMatchTransport final : public MatchTransport {
 public:
-    XmppMatchTransport();
+    // `library`: the libstrophe to open, a soname or a path.
+    explicit XmppMatchTransport(std::string library = strophe_library::kDefaultFile);
     ~XmppMatchTransport() override;
     XmppMatchTransport(const XmppMatchTransport&) = delete;
     XmppMatchTransport& operator=(const XmppMatchTransport&) = delete;
@@ -51,6 +55,7 @@ private:
     std::string roomAddress() const { return room_ + "@" + server_.roomDomain(); }
     std::string newId();
 
+    std::string library_;
     xmpp_ctx_t* ctx_ = nullptr;
     xmpp_conn_t* conn_ = nullptr;
     MatchServerAddress server_;
