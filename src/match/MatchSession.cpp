@@ -241,7 +241,6 @@ void MatchSession::onJoined(bool created) {
     engine::logTrace(std::string("Match: in room ") + code_ + (created ? " (made)" : ""));
     everJoined_ = true;
     attempts_ = 0;
-    deliveredThrough_ = 0;
     if (problem_ == Problem::Unreachable) problem_ = Problem::None;
     phase_ = peerPresent_ ? Phase::Playing : Phase::Waiting;
     if (peerPresent_ && !peerAddress_.empty()) lockRoom(peerAddress_);
@@ -266,7 +265,6 @@ void MatchSession::onPeerJoined(const engine::MatchEvent& e) {
         return;
     }
     peerPresent_ = true;
-    deliveredThrough_ = 0;
     peerAddress_ = e.realAddress;
     peerGoneSince_ = {};
     // Found in the room while entering it: our hello follows the entry.
@@ -327,13 +325,14 @@ void MatchSession::onHello(const MatchMessage& m) {
     save();
 }
 
-// What the other has not received is sent again, once per arrival of the
-// other: what was sent since it arrived is on its way already.
+// A hello names the last message the other has of ours: everything after
+// it is sent again. Some of it may be on its way already (sent live since
+// the other arrived); the other refuses those copies as replays. Skipping
+// them instead would lose what was sent before the arrival whenever a live
+// message went out ahead of the other's hello.
 void MatchSession::replayAfter(int64_t received) {
-    const int64_t from = std::max(received, deliveredThrough_) + 1;
-    for (int64_t s = from; s <= sentSeq_; ++s) transport_->send(sent_[static_cast<std::size_t>(s - 1)]);
-    if (sentSeq_ >= from) engine::logTrace("Match: sent again " + std::to_string(sentSeq_ - from + 1) + " messages");
-    deliveredThrough_ = std::max(deliveredThrough_, sentSeq_);
+    for (int64_t s = received + 1; s <= sentSeq_; ++s) transport_->send(sent_[static_cast<std::size_t>(s - 1)]);
+    if (sentSeq_ > received) engine::logTrace("Match: sent again " + std::to_string(sentSeq_ - received) + " messages");
 }
 
 void MatchSession::dealIfDue() {
@@ -387,7 +386,6 @@ void MatchSession::send(MatchMessage m) {
         sent_.push_back(write(m));
         save();
         if (transport_) transport_->send(sent_.back());
-        if (peerPresent_ && transport_ && transport_->state() == engine::MatchLinkState::InRoom) deliveredThrough_ = m.seq;
         return;
     }
     if (transport_) transport_->send(write(m));

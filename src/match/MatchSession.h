@@ -123,7 +123,6 @@ private:
     Clock::time_point peerGoneSince_{};
     std::vector<std::string> sent_;  // bodies by sequence number - 1
     int64_t sentSeq_ = 0;
-    int64_t deliveredThrough_ = 0;   // sent while the other was in the room, since it came
     int64_t received_ = 0;           // taken by the game
     std::deque<MatchMessage> inbox_; // checked, in order, not yet taken
     int attempts_ = 0;

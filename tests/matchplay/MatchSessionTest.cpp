@@ -139,6 +139,44 @@ TEST_F(MatchSessionTest, AThirdDeviceIsKeptOutOnceTwoPlay) {
     EXPECT_EQ(thirdSaw(engine::MatchEventKind::JoinRefused)->refusal, engine::JoinRefusal::Full);
 }
 
+// The guest's device drops out; the host plays on; the guest comes back
+// under a new connection, and the host's next action goes out live before
+// the guest's hello has said what it lacks. The action made while it was
+// away must still reach it.
+TEST_F(MatchSessionTest, AnActionMadeWhileTheOtherWasAwayReachesItWhenTheNextOneWentOutFirst) {
+    meet();
+    guest->disconnect();
+    ASSERT_TRUE(pollUntil([&] { return !host->peerPresent(); }));
+    MatchMessage pass;
+    pass.kind = Kind::Pass;
+    pass.table = "0000000000000000";
+    host->send(pass);  // number 2, into a room the guest is not in
+
+    guest = engine::makeXmppMatchTransport();
+    guestEvents.clear();
+    guest->connect(server.address());
+    ASSERT_TRUE(pollUntil([&] { return guest->state() == engine::MatchLinkState::Online; }));
+    guest->join(match::roomOf(host->code()), "guest", false);
+    ASSERT_TRUE(pollUntil([&] { return guestSaw(engine::MatchEventKind::Joined) && host->peerPresent(); }));
+    host->send(pass);  // number 3, live
+    MatchMessage hello;
+    hello.kind = Kind::Hello;
+    hello.from = match::Seat::Guest;
+    hello.received = 1;  // the deal
+    guest->send(match::write(hello));
+
+    auto guestHas = [&](int64_t seq) {
+        for (auto& e : guestEvents) {
+            auto r = match::read(e.body);
+            if (e.kind == engine::MatchEventKind::Message && r.message && r.message->seq == seq) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pollUntil([&] { return guestHas(3); }));
+    EXPECT_TRUE(pollUntil([&] { return guestHas(2); }, 3000)) << "the action made while away is lost";
+    EXPECT_EQ(host->phase(), match::Phase::Playing);
+}
+
 TEST_F(MatchSessionTest, ACodeNobodyOpenedAndAServerThatIsNotThereAreToldApart) {
     auto& store_ = *store;
     auto link = engine::makeXmppMatchTransport();
