@@ -7,7 +7,7 @@ PACKAGE := build/package
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 
-.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots fuzz load-test
+.PHONY: deps run build release test bench clean install deb deb-check deb-try deb-try-fresh screenshots fuzz load-test load-test-faults
 
 deps:
 	@scripts/install-deps
@@ -164,3 +164,14 @@ LOAD_FLAGS ?=
 load-test:
 	@tools/loadtest/install-deps
 	tools/loadtest/match_load.py --levels $(LOAD_LEVELS) --max-seconds $(LOAD_MAX_SECONDS) $(LOAD_FLAGS)
+
+# The same matches with LOAD_FAULT_SHARE of the clients dropping their
+# connection at random and coming back: every level of LOAD_FAULT_LEVELS is
+# played, and its line counts the matches completed and diverged.
+LOAD_FAULT_LEVELS ?= 100,1000
+LOAD_FAULT_SHARE ?= 0.5
+
+load-test-faults:
+	@tools/loadtest/install-deps
+	tools/loadtest/match_load.py --levels $(LOAD_FAULT_LEVELS) --fault-share $(LOAD_FAULT_SHARE) \
+	  --max-seconds $(LOAD_MAX_SECONDS) $(LOAD_FLAGS)

@@ -3,15 +3,26 @@
 
 Starts its own Prosody (tools/loadtest/prosody.cfg.lua.in, a free loopback
 port, a temporary data folder), then for each level of concurrent matches
-connects two anonymous clients per match, puts each pair in a room of the
-MUC component and has them play scripted moves: a player sends a move, the
-opponent answers it at once with an acknowledgement (the round trip measured)
-and sends its own move after a think time. Reports per level: matches,
-messages a second, round-trip median and p99, the server's CPU and memory,
-and failures. Traffic goes to 127.0.0.1 only; every run stops by itself
-(a deadline per level and one for the whole run) and stops its server.
+plays that many duels of two anonymous clients in a room each (duel.py: the
+game's match messages and its rules for keeping a match whole). The host
+makes the room, the guest joins, the host deals; the players take turns of
+one to --turn-moves moves, a move every --think seconds, each move answered
+at once with an acknowledgement (the round trip measured), until each has
+made --moves moves and both tables agree. Reports per level: matches started,
+completed and diverged, messages a second, round-trip median and p99, the
+server's CPU and memory.
+
+With --fault-share, that share of the clients drop their connection at
+random (a reset, no logout) and come back after --outage seconds, as often
+as --drop-every says, and the report adds the drops, the returns, the moves
+sent again and how late they arrived, and the moves still missing when the
+level's deadline came.
+
+Traffic goes to 127.0.0.1 only; every run stops by itself (a deadline per
+level and one for the whole run) and stops its server.
 
   tools/loadtest/match_load.py --levels 100,1000,5000 --moves 20 --think 3.0
+  tools/loadtest/match_load.py --levels 100,1000 --fault-share 0.5
 """
 import argparse
 import asyncio
@@ -104,18 +115,11 @@ def room_name(rng):
     return "".join(rng.choice(alphabet) for _ in range(10))
 
 
-def move_body(seq, rng):
-    # The size and shape of a move message: a card from one pile to another.
-    return json.dumps({"v": 1, "t": "move", "seq": seq,
-                       "card": {"o": rng.randint(1, 2), "s": rng.randint(0, 3), "v": rng.randint(1, 13)},
-                       "from": rng.choice(["hand", "waste", "reserve", "extra3"]),
-                       "to": rng.choice(["aces5", "extra1", "waste"]), "turn": seq // 3})
-
-
-async def play_worker(port, matches, moves, think, ramp_per_s, deadline, seed):
-    """One process's share of the matches; returns its round trips and counts."""
+async def play_worker(port, matches, opts, ramp_per_s, deadline, seed):
+    """One process's share of the matches; returns its figures and counts."""
     import logging
     import slixmpp
+    import duel
 
     logging.disable(logging.CRITICAL)
     # Every client would load the system's CA certificates into a TLS context
@@ -125,129 +129,37 @@ async def play_worker(port, matches, moves, think, ramp_per_s, deadline, seed):
     shared_context = ssl.create_default_context()
     xmlstream.ssl.create_default_context = lambda *a, **k: shared_context
     rng = random.Random(seed)
-    rtts, sent, failures = [], [0], [0]
-    done = asyncio.Event()
-    finished = [0]
-
-    class Player(slixmpp.ClientXMPP):
-        def __init__(self, room, nick, starts):
-            super().__init__(DOMAIN, "")
-            self.room, self.nick, self.starts = room, nick, starts
-            self.register_plugin("xep_0045")
-            self.pending = {}
-            self.seq = 0
-            self.received = 0
-            self.joined = asyncio.get_event_loop().create_future()
-            self.add_event_handler("session_start", self.on_start)
-            self.add_event_handler("groupchat_message", self.on_message)
-            self.add_event_handler("muc::%s::got_online" % room, self.on_presence)
-            self.peer = None
-            self.ready = asyncio.get_event_loop().create_future()
-
-        async def on_start(self, _):
-            self.plugin["xep_0045"].join_muc(self.room, self.nick)
-
-        def on_presence(self, pres):
-            nick = pres["muc"]["nick"]
-            if nick == self.nick:
-                if not self.joined.done():
-                    self.joined.set_result(True)
-            elif not self.ready.done():
-                self.ready.set_result(True)
-
-        def send_body(self, body):
-            self.send_message(mto=self.room, mbody=body, mtype="groupchat")
-            sent[0] += 1
-
-        def send_move(self):
-            self.seq += 1
-            self.pending[self.seq] = time.perf_counter()
-            self.send_body(move_body(self.seq, rng))
-
-        def on_message(self, msg):
-            if msg["mucnick"] == self.nick:
-                return  # the room's copy of our own message
-            try:
-                data = json.loads(msg["body"])
-            except ValueError:
-                failures[0] += 1
-                return
-            if data.get("t") == "ack":
-                t0 = self.pending.pop(data.get("seq"), None)
-                if t0 is not None:
-                    rtts.append(time.perf_counter() - t0)
-                return
-            self.send_body(json.dumps({"v": 1, "t": "ack", "seq": data.get("seq")}))
-            self.received += 1
-            if self.seq < moves:
-                asyncio.get_event_loop().call_later(think * rng.uniform(0.8, 1.2), self.reply)
-            self.finish_if_played()
-
-        def reply(self):
-            self.send_move()
-            self.finish_if_played()
-
-        def finish_if_played(self):
-            if self.seq >= moves and self.received >= moves:
-                self.finish()
-
-        def finish(self):
-            if not getattr(self, "_finished", False):
-                self._finished = True
-                finished[0] += 1
-                if finished[0] >= 2 * matches:
-                    done.set()
-
-    players = []
-    for m in range(matches):
-        room = room_name(rng) + "@" + ROOMS
-        host, guest = Player(room, "host", True), Player(room, "guest", False)
-        for p in (host, guest):
-            p.connect((HOST, port), disable_starttls=True, force_starttls=False)
-            players.append(p)
+    totals = duel.Totals()
+    link_class = duel.make_link_class(slixmpp, DOMAIN)
+    t_start = time.time()
+    played = []
+    for _ in range(matches):
+        m = duel.Match(room_name(rng) + "@" + ROOMS, "%016x" % rng.getrandbits(64), opts, rng, totals,
+                       link_class, port, HOST)
+        m.start()
+        played.append(m)
         await asyncio.sleep(2.0 / ramp_per_s)
-
-    async def start_match(host, guest):
-        try:
-            await asyncio.wait_for(asyncio.gather(host.ready, guest.ready), deadline - time.time())
-        except (asyncio.TimeoutError, ValueError):
-            failures[0] += 1
-            host.finish(), guest.finish()
-            return
-        await asyncio.sleep(rng.uniform(0, think))
-        host.send_move()
-
-    t_start = time.time()
-    ready = [asyncio.ensure_future(asyncio.gather(players[i].ready, players[i + 1].ready))
-             for i in range(0, len(players), 2)]
-    try:
-        await asyncio.wait_for(asyncio.gather(*ready), max(1.0, deadline - time.time()))
-    except asyncio.TimeoutError:
-        pass
-    joined_s = time.time() - t_start
-    t_start = time.time()
-    for i in range(0, len(players), 2):
-        asyncio.ensure_future(start_match(players[i], players[i + 1]))
-    try:
-        await asyncio.wait_for(done.wait(), max(1.0, deadline - time.time()))
-    except asyncio.TimeoutError:
-        failures[0] += 2 * matches - finished[0]
+    await asyncio.wait([m.finished for m in played], timeout=max(1.0, deadline - time.time()))
+    for m in played:
+        if not m.finished.done():
+            m.stall()
     elapsed = time.time() - t_start
-    for p in players:
-        p.disconnect(wait=0)
     await asyncio.sleep(0.5)
-    return {"rtts": rtts, "sent": sent[0], "failures": failures[0], "elapsed": elapsed, "joined_s": joined_s}
+    return {"rtts": totals.rtts, "delivery": totals.delivery, "recovered": totals.recovered, "away": totals.away,
+            "sent": totals.sent, "counts": totals.counts, "elapsed": elapsed}
 
 
 def worker_main(args):
-    port, matches, moves, think, ramp, deadline, seed, queue = args
+    port, matches, opts, ramp, deadline, seed, queue = args
     raise_fd_limit()
+    sys.path.insert(0, HERE)
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     try:
-        result = loop.run_until_complete(play_worker(port, matches, moves, think, ramp, deadline, seed))
+        result = loop.run_until_complete(play_worker(port, matches, opts, ramp, deadline, seed))
     except Exception as e:  # a worker that breaks reports it, the run goes on
-        result = {"rtts": [], "sent": 0, "failures": 2 * matches, "elapsed": 0.0, "error": repr(e)}
+        result = {"rtts": [], "delivery": [], "recovered": [], "away": [], "sent": 0, "elapsed": 0.0,
+                  "counts": {"started": matches, "failures": matches}, "error": repr(e)}
     queue.put(result)
 
 
@@ -258,6 +170,12 @@ def percentile(values, p):
     return values[min(len(values) - 1, int(p / 100.0 * len(values)))]
 
 
+def ms(values, p=None):
+    if not values:
+        return None
+    return round(1000 * (statistics.median(values) if p is None else percentile(values, p)), 2)
+
+
 def run_level(server, matches, opts):
     workers = max(1, min(opts.workers, matches))
     share = [matches // workers + (1 if i < matches % workers else 0) for i in range(workers)]
@@ -265,7 +183,7 @@ def run_level(server, matches, opts):
     queue = mp.Queue()
     cpu0, t0 = server.cpu_seconds(), time.time()
     procs = [mp.Process(target=worker_main,
-                        args=((server.port, n, opts.moves, opts.think, opts.ramp / workers, deadline, i, queue),))
+                        args=((server.port, n, opts, opts.ramp / workers, deadline, i + 1000 * matches, queue),))
              for i, n in enumerate(share)]
     for p in procs:
         p.start()
@@ -283,23 +201,38 @@ def run_level(server, matches, opts):
             p.kill()
     wall = time.time() - t0
     cpu = server.cpu_seconds() - cpu0
-    rtts = [r for res in results for r in res["rtts"]]
+    joined = lambda key: [v for res in results for v in res[key]]
+    counts = {}
+    for res in results:
+        for k, v in res["counts"].items():
+            counts[k] = counts.get(k, 0) + v
+    missing = sum(share) - counts.get("started", 0)
     sent = sum(res["sent"] for res in results)
     elapsed = max((res["elapsed"] for res in results), default=wall)
     errors = [res["error"] for res in results if "error" in res]
-    return {
+    rtts, delivery, recovered, away = joined("rtts"), joined("delivery"), joined("recovered"), joined("away")
+    row = {
         "matches": matches,
+        "fault_share": opts.fault_share,
         "messages_per_s": round(sent / elapsed, 1) if elapsed else 0,
-        "rtt_median_ms": round(1000 * statistics.median(rtts), 2) if rtts else None,
-        "rtt_p99_ms": round(1000 * percentile(rtts, 99), 2) if rtts else None,
-        "round_trips": len(rtts),
-        "failures": sum(res["failures"] for res in results) + (len(procs) - len(results)) * 2,
+        "rtt_median_ms": ms(rtts), "rtt_p99_ms": ms(rtts, 99), "round_trips": len(rtts),
+        "move_delivery_median_ms": ms(delivery), "move_delivery_p99_ms": ms(delivery, 99),
+        "recovered_moves": len(recovered),
+        "recovered_median_ms": ms(recovered), "recovered_p99_ms": ms(recovered, 99),
+        "away_median_s": round(statistics.median(away), 2) if away else None,
+        "away_p99_s": round(percentile(away, 99), 2) if away else None,
+    }
+    for k in ("started", "completed", "diverged", "stalled", "moves_lost", "drops", "rejoins", "refused_joins",
+              "resent", "duplicates", "gaps"):
+        row[k] = counts.get(k, 0)
+    row["failures"] = matches - counts.get("completed", 0)
+    row.update({
         "server_cpu_percent": round(100 * cpu / wall, 1),
         "server_rss_peak_mib": round(peak_rss, 1),
-        "all_joined_s": round(max((res.get("joined_s", 0) for res in results), default=0), 1),
         "wall_s": round(wall, 1),
-        "errors": errors[:3],
-    }
+        "errors": errors[:3] + (["%d matches of lost workers" % missing] if missing else []),
+    })
+    return row
 
 
 def main():
@@ -312,7 +245,16 @@ def main():
     ap.add_argument("--level-seconds", type=float, default=240, help="deadline of one level")
     ap.add_argument("--max-seconds", type=float, default=1200, help="deadline of the whole run")
     ap.add_argument("--stop-p99-ms", type=float, default=1000, help="stop ramping once p99 passes this")
+    ap.add_argument("--turn-moves", type=int, default=3, help="most moves in one turn (1 to this many, then the turn)")
+    ap.add_argument("--fault-share", type=float, default=0.0,
+                    help="share of the clients that drop their connection at random (0: no faults)")
+    ap.add_argument("--drop-every", type=float, default=30.0,
+                    help="mean seconds between the drops of a dropping client")
+    ap.add_argument("--outage", default="0.2,3.0", help="seconds a dropped client stays away: LOW,HIGH")
     opts = ap.parse_args()
+    opts.outage = tuple(float(x) for x in opts.outage.split(","))
+    if len(opts.outage) != 2 or not 0 <= opts.outage[0] <= opts.outage[1] or not 0 <= opts.fault_share <= 1:
+        sys.exit("match_load: --outage is LOW,HIGH seconds and --fault-share a share from 0 to 1")
     if shutil.which("prosody") is None:
         sys.exit("match_load: prosody is not installed (make load-test installs it)")
     raise_fd_limit()
@@ -330,7 +272,10 @@ def main():
             if server.proc.poll() is not None:
                 print("match_load: the server ended", file=sys.stderr)
                 break
-            if row["rtt_p99_ms"] is None or row["rtt_p99_ms"] > opts.stop_p99_ms or row["failures"] > level // 10:
+            # A fault run plays every level it is given: its figures are the
+            # matches kept whole, not the point where latency degrades.
+            if opts.fault_share == 0 and (row["rtt_p99_ms"] is None or row["rtt_p99_ms"] > opts.stop_p99_ms
+                                          or row["failures"] > level // 10):
                 print(f"match_load: latency or failures degraded at {level} matches; stopping", file=sys.stderr)
                 break
     finally:
