@@ -267,8 +267,11 @@ void MatchSession::onPeerJoined(const engine::MatchEvent& e) {
     peerPresent_ = true;
     peerAddress_ = e.realAddress;
     peerGoneSince_ = {};
-    // Found in the room while entering it: our hello follows the entry.
-    if (transport_->state() != engine::MatchLinkState::InRoom) return;
+    // Found in the room while entering it: our hello follows the entry. The
+    // session's own phase tells, not the link's state: the entry's events
+    // come in one batch, and by the time this one is read the link is in
+    // the room already, which sent two hellos and had the deal sent twice.
+    if (phase_ == Phase::Connecting) return;
     phase_ = Phase::Playing;
     lockRoom(e.realAddress);
     sendHello();
