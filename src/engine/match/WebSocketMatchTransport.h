@@ -3,8 +3,8 @@
 // through strophe.js, the page's half in web/match-socket.js. The browser runs
 // the socket between frames; what arrived waits there until poll() takes it,
 // so events reach the game on its own thread, as with the desktop's libstrophe.
-// The room rules (joining, who is there, refusals) are the same as the
-// desktop transport's.
+// The room rules (joining, who is there, refusals) are the desktop transport's
+// own: both feed an engine::MatchRoom.
 //
 // The server's address is HOST[:PORT][/DOMAIN] as on the desktop; the port is
 // the server's HTTP(S) port and the socket lives at /xmpp-websocket. Plain ws
@@ -12,12 +12,11 @@
 // (the browser verifies its certificate), on 443 when no port is given.
 #ifdef __EMSCRIPTEN__
 
-#include <deque>
-#include <set>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/match/MatchRoom.h"
 #include "engine/match/MatchTransport.h"
 
 namespace engine {
@@ -39,32 +38,18 @@ public:
     void send(const std::string& body) override;
     void poll() override;
     std::vector<MatchEvent> takeEvents() override;
-    MatchLinkState state() const override { return state_; }
+    MatchLinkState state() const override { return room_.state(); }
 
     // The socket's address for a server (ws only to loopback).
     static std::string socketUrl(const MatchServerAddress& server);
 
 private:
     void onRecord(const nlohmann::json& record);
-    void onPresence(const nlohmann::json& record);
-    void onSelfPresence(bool unavailable, bool created, bool kicked);
-    void onJoinError(const nlohmann::json& record);
-    void onMessage(const nlohmann::json& record);
-    void onRoomConfigured(bool ok);
-    void onDown(const std::string& reason);
-    void sendRoomPresence(const char* type);
-    void push(MatchEvent e) { events_.push_back(std::move(e)); }
-    std::string roomAddress() const { return room_ + "@" + server_.roomDomain(); }
+    void onRoomRequest(RoomRequest request);
 
     int link_;  // this transport's link on the page's side
     MatchServerAddress server_;
-    MatchLinkState state_ = MatchLinkState::Offline;
-    std::string room_, nick_;
-    bool mayCreate_ = false;
-    bool joining_ = false;
-    bool configuringNewRoom_ = false;
-    std::deque<MatchEvent> events_;
-    std::set<std::string> occupants_;  // the others in the room, by nick
+    MatchRoom room_{[this](RoomRequest r) { onRoomRequest(r); }};
 };
 
 std::unique_ptr<MatchTransport> makeWebSocketMatchTransport();

@@ -55,19 +55,27 @@ std::string attr(xmpp_stanza_t* st, const char* name) {
     return v ? v : "";
 }
 
-std::string resourceOf(const std::string& jid) {
-    auto slash = jid.find('/');
-    return slash == std::string::npos ? "" : jid.substr(slash + 1);
-}
-
 std::string bareOf(const std::string& jid) { return jid.substr(0, jid.find('/')); }
 
-bool hasStatus(xmpp_stanza_t* x, const char* code) {
-    for (xmpp_stanza_t* c = x ? xmpp_stanza_get_children(x) : nullptr; c; c = xmpp_stanza_get_next(c)) {
-        const char* name = xmpp_stanza_get_name(c);
-        if (name && std::string(name) == "status" && attr(c, "code") == code) return true;
-    }
-    return false;
+std::string nameOf(xmpp_stanza_t* st) {
+    const char* name = xmpp_stanza_get_name(st);
+    return name ? name : "";
+}
+
+// What the room's code needs of a presence: the muc#user status codes and
+// item, and an error's conditions.
+RoomPresence presenceRecord(xmpp_stanza_t* st) {
+    RoomPresence p;
+    p.from = attr(st, "from");
+    p.type = attr(st, "type");
+    xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(st, "x", kMucUserNs);
+    for (xmpp_stanza_t* c = x ? xmpp_stanza_get_children(x) : nullptr; c; c = xmpp_stanza_get_next(c))
+        if (nameOf(c) == "status") p.statusCodes.push_back(attr(c, "code"));
+    p.realAddress = attr(x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr, "jid");
+    xmpp_stanza_t* error = xmpp_stanza_get_child_by_name(st, "error");
+    for (xmpp_stanza_t* c = error ? xmpp_stanza_get_children(error) : nullptr; c; c = xmpp_stanza_get_next(c))
+        if (!nameOf(c).empty()) p.errors.push_back(nameOf(c));
+    return p;
 }
 
 xmpp_stanza_t* child(xmpp_ctx_t* ctx, xmpp_stanza_t* parent, const char* name, const char* ns = nullptr) {
@@ -97,21 +105,6 @@ std::string disconnectReason(int error, xmpp_stream_error_t* se, const std::stri
     return "connection closed";
 }
 
-MatchEvent event(MatchEventKind kind, std::string body = "", JoinRefusal refusal = JoinRefusal::None) {
-    MatchEvent e;
-    e.kind = kind;
-    e.body = std::move(body);
-    e.refusal = refusal;
-    return e;
-}
-
-MatchEvent peerEvent(MatchEventKind kind, std::string nick, std::string realAddress = "") {
-    MatchEvent e = event(kind);
-    e.nick = std::move(nick);
-    e.realAddress = std::move(realAddress);
-    return e;
-}
-
 }  // namespace
 
 std::unique_ptr<MatchTransport> makeXmppMatchTransport() { return std::make_unique<XmppMatchTransport>(); }
@@ -130,10 +123,7 @@ void XmppMatchTransport::release() {
         xmpp_ctx_free(ctx_);
         ctx_ = nullptr;
     }
-    state_ = MatchLinkState::Offline;
-    joining_ = false;
-    configuringNewRoom_ = false;
-    occupants_.clear();
+    room_.reset();
 }
 
 std::string XmppMatchTransport::newId() { return "q" + std::to_string(nextId_++); }
@@ -142,11 +132,12 @@ void XmppMatchTransport::connect(const MatchServerAddress& server) {
     release();
     server_ = server;
     certificateRefusal_.clear();
+    room_.connecting();
     std::string error;
     if (!strophe_library::open(library_, error)) {
         const std::string why = library_ + " cannot be loaded (" + error + ")";
         logError("match link: " + why + "; no match can connect");
-        push(event(MatchEventKind::Disconnected, why));
+        room_.down(why);
         return;
     }
     log_ = {libraryLog, this};
@@ -161,42 +152,37 @@ void XmppMatchTransport::connect(const MatchServerAddress& server) {
     xmpp_conn_set_flags(conn_, flags);
     xmpp_conn_set_certfail_handler(conn_, refuseCertificate);
     xmpp_conn_set_sockopt_callback(conn_, xmpp_sockopt_cb_keepalive);
-    state_ = MatchLinkState::Connecting;
     if (xmpp_connect_client(conn_, server.host.c_str(), static_cast<unsigned short>(server.port), onConnectionEvent,
                             this) != XMPP_EOK) {
+        room_.down("cannot reach " + server.text());
         release();
-        push(event(MatchEventKind::Disconnected, "cannot reach " + server.text()));
     }
 }
 
 void XmppMatchTransport::disconnect() {
-    if (conn_ && state_ != MatchLinkState::Offline) xmpp_disconnect(conn_);
+    if (conn_ && room_.state() != MatchLinkState::Offline) xmpp_disconnect(conn_);
 }
 
 void XmppMatchTransport::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t* se) {
     if (status == XMPP_CONN_CONNECT) {
-        state_ = MatchLinkState::Online;
         xmpp_handler_add(conn_, onPresenceStanza, nullptr, "presence", nullptr, this);
         xmpp_handler_add(conn_, onMessageStanza, nullptr, "message", nullptr, this);
-        push(event(MatchEventKind::Connected));
+        room_.up();
         return;
     }
-    if (status != XMPP_CONN_DISCONNECT && status != XMPP_CONN_FAIL) return;
-    bool wasUp = state_ != MatchLinkState::Offline;
-    state_ = MatchLinkState::Offline;
-    joining_ = false;
-    occupants_.clear();
-    if (wasUp) push(event(MatchEventKind::Disconnected, disconnectReason(error, se, certificateRefusal_)));
+    if (status == XMPP_CONN_DISCONNECT || status == XMPP_CONN_FAIL)
+        room_.down(disconnectReason(error, se, certificateRefusal_));
 }
 
 void XmppMatchTransport::sendStanza(xmpp_stanza_t* st) {
-    if (conn_ && state_ != MatchLinkState::Offline && state_ != MatchLinkState::Connecting) xmpp_send(conn_, st);
+    MatchLinkState state = room_.state();
+    if (conn_ && state != MatchLinkState::Offline && state != MatchLinkState::Connecting) xmpp_send(conn_, st);
     xmpp_stanza_release(st);
 }
 
 void XmppMatchTransport::sendRoomPresence(const char* type) {
     xmpp_stanza_t* p = xmpp_presence_new(ctx_);
-    xmpp_stanza_set_to(p, (roomAddress() + "/" + nick_).c_str());
+    xmpp_stanza_set_to(p, room_.occupantAddress().c_str());
     if (type) {
         xmpp_stanza_set_type(p, type);
     } else {
@@ -208,23 +194,17 @@ void XmppMatchTransport::sendRoomPresence(const char* type) {
 }
 
 void XmppMatchTransport::join(const std::string& room, const std::string& nick, bool mayCreate) {
-    if (state_ != MatchLinkState::Online && state_ != MatchLinkState::InRoom) {
-        push(event(MatchEventKind::JoinRefused, "not connected", JoinRefusal::Other));
-        return;
-    }
-    room_ = room;
-    nick_ = nick;
-    mayCreate_ = mayCreate;
-    joining_ = true;
-    occupants_.clear();
-    sendRoomPresence(nullptr);
+    room_.join(room + "@" + server_.roomDomain(), nick, mayCreate);
 }
 
-void XmppMatchTransport::leave() {
-    if (state_ != MatchLinkState::InRoom && !joining_) return;
-    sendRoomPresence("unavailable");
-    state_ = MatchLinkState::Online;
-    joining_ = false;
+void XmppMatchTransport::leave() { room_.leave(); }
+
+void XmppMatchTransport::onRoomRequest(RoomRequest request) {
+    switch (request) {
+    case RoomRequest::Enter: sendRoomPresence(nullptr); break;
+    case RoomRequest::Leave: sendRoomPresence("unavailable"); break;
+    case RoomRequest::ConfigureNew: submitRoomConfig(false, true); break;
+    }
 }
 
 static int onConfigAnswer(xmpp_conn_t*, xmpp_stanza_t* st, void* self) {
@@ -232,24 +212,11 @@ static int onConfigAnswer(xmpp_conn_t*, xmpp_stanza_t* st, void* self) {
     return 0;
 }
 
-void XmppMatchTransport::onRoomConfigured(bool ok) {
-    if (!configuringNewRoom_) return;
-    configuringNewRoom_ = false;
-    if (ok) {
-        MatchEvent joined = event(MatchEventKind::Joined);
-        joined.created = true;
-        push(std::move(joined));
-        return;
-    }
-    leave();
-    push(event(MatchEventKind::JoinRefused, "the new room could not be set up", JoinRefusal::Other));
-}
-
-void XmppMatchTransport::submitRoomConfig(bool membersOnly) {
+void XmppMatchTransport::submitRoomConfig(bool membersOnly, bool awaitAnswer) {
     std::string id = newId();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx_, "set", id.c_str());
-    if (configuringNewRoom_) xmpp_id_handler_add(conn_, onConfigAnswer, id.c_str(), this);
-    xmpp_stanza_set_to(iq, roomAddress().c_str());
+    if (awaitAnswer) xmpp_id_handler_add(conn_, onConfigAnswer, id.c_str(), this);
+    xmpp_stanza_set_to(iq, room_.address().c_str());
     xmpp_stanza_t* form = child(ctx_, child(ctx_, iq, "query", kMucOwnerNs), "x", kDataNs);
     xmpp_stanza_set_type(form, "submit");
     addField(ctx_, form, "FORM_TYPE", "http://jabber.org/protocol/muc#roomconfig");
@@ -262,14 +229,14 @@ void XmppMatchTransport::submitRoomConfig(bool membersOnly) {
 }
 
 void XmppMatchTransport::setRules(const RoomRules& rules) {
-    if (state_ == MatchLinkState::InRoom) submitRoomConfig(rules.membersOnly);
+    if (room_.inRoom()) submitRoomConfig(rules.membersOnly, false);
 }
 
 void XmppMatchTransport::sendAdminItem(const char* key, const std::string& value, const char* what,
                                        const char* level, const std::string& reason) {
-    if (state_ != MatchLinkState::InRoom) return;
+    if (!room_.inRoom()) return;
     xmpp_stanza_t* iq = xmpp_iq_new(ctx_, "set", newId().c_str());
-    xmpp_stanza_set_to(iq, roomAddress().c_str());
+    xmpp_stanza_set_to(iq, room_.address().c_str());
     xmpp_stanza_t* item = child(ctx_, child(ctx_, iq, "query", kMucAdminNs), "item");
     xmpp_stanza_set_attribute(item, key, value.c_str());
     xmpp_stanza_set_attribute(item, what, level);
@@ -291,114 +258,30 @@ void XmppMatchTransport::removeOccupant(const std::string& nick, const std::stri
 }
 
 void XmppMatchTransport::send(const std::string& body) {
-    if (state_ != MatchLinkState::InRoom) return;
-    xmpp_stanza_t* m = xmpp_message_new(ctx_, "groupchat", roomAddress().c_str(), newId().c_str());
+    if (!room_.inRoom()) return;
+    xmpp_stanza_t* m = xmpp_message_new(ctx_, "groupchat", room_.address().c_str(), newId().c_str());
     xmpp_message_set_body(m, body.c_str());
     sendStanza(m);
 }
 
-void XmppMatchTransport::onPresence(xmpp_stanza_t* st) {
-    std::string from = attr(st, "from");
-    if (room_.empty() || bareOf(from) != roomAddress()) return;
-    std::string nick = resourceOf(from);
-    std::string type = attr(st, "type");
-    if (type == "error") {
-        if (joining_) onJoinError(st);
-        return;
-    }
-    bool unavailable = type == "unavailable";
-    xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(st, "x", kMucUserNs);
-    if (hasStatus(x, "110") || nick == nick_) {
-        onSelfPresence(st, unavailable, hasStatus(x, "201"), hasStatus(x, "307") || hasStatus(x, "321"));
-        return;
-    }
-    // The room tells who is there before it confirms our own entry.
-    if (state_ != MatchLinkState::InRoom && !joining_) return;
-    if (unavailable) {
-        if (occupants_.erase(nick)) push(peerEvent(MatchEventKind::PeerLeft, nick));
-        return;
-    }
-    // A later presence of someone already in (a new affiliation, a status) is no arrival.
-    if (!occupants_.insert(nick).second) return;
-    xmpp_stanza_t* item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    push(peerEvent(MatchEventKind::PeerJoined, nick, attr(item, "jid")));
-}
-
-void XmppMatchTransport::onSelfPresence(xmpp_stanza_t*, bool unavailable, bool created, bool kicked) {
-    if (unavailable) {
-        bool wasIn = state_ == MatchLinkState::InRoom;
-        if (state_ == MatchLinkState::InRoom) state_ = MatchLinkState::Online;
-        joining_ = false;
-        occupants_.clear();
-        if (wasIn && kicked) push(event(MatchEventKind::Kicked));
-        return;
-    }
-    if (!joining_) return;
-    joining_ = false;
-    if (created && !mayCreate_) {
-        // Joining made the room: there was no such match. Leaving it empty
-        // destroys it again.
-        state_ = MatchLinkState::InRoom;
-        leave();
-        push(event(MatchEventKind::JoinRefused, "no such room", JoinRefusal::NoSuchRoom));
-        return;
-    }
-    state_ = MatchLinkState::InRoom;
-    // A new room stays closed to others until its owner configures it; it
-    // counts as joined once the server has taken the configuration.
-    if (created) {
-        configuringNewRoom_ = true;
-        submitRoomConfig(false);
-        return;
-    }
-    push(event(MatchEventKind::Joined));
-}
-
-void XmppMatchTransport::onJoinError(xmpp_stanza_t* st) {
-    joining_ = false;
-    xmpp_stanza_t* error = xmpp_stanza_get_child_by_name(st, "error");
-    auto has = [&](const char* condition) { return error && xmpp_stanza_get_child_by_name(error, condition); };
-    MatchEvent e = event(MatchEventKind::JoinRefused);
-    if (has("registration-required")) {
-        e.refusal = JoinRefusal::Full;
-        e.body = "the room admits only its members";
-    } else if (has("conflict")) {
-        e.refusal = JoinRefusal::NickInUse;
-        e.body = "the name is taken in the room";
-    } else if (has("item-not-found")) {
-        e.refusal = JoinRefusal::NoSuchRoom;
-        e.body = "no such room";
-    } else {
-        e.refusal = JoinRefusal::Other;
-        e.body = "the room refused the join";
-    }
-    push(std::move(e));
-}
+void XmppMatchTransport::onPresence(xmpp_stanza_t* st) { room_.onPresence(presenceRecord(st)); }
 
 void XmppMatchTransport::onMessage(xmpp_stanza_t* st) {
-    std::string from = attr(st, "from");
-    if (room_.empty() || state_ != MatchLinkState::InRoom || bareOf(from) != roomAddress()) return;
-    if (attr(st, "type") != "groupchat") return;
-    std::string nick = resourceOf(from);
-    // The room sends our own messages back; history is never asked for, but
-    // a delayed copy is not a live message either.
-    if (nick.empty() || nick == nick_ || xmpp_stanza_get_child_by_name_and_ns(st, "delay", "urn:xmpp:delay")) return;
-    char* body = xmpp_message_get_body(st);
-    if (!body) return;
-    MatchEvent e = peerEvent(MatchEventKind::Message, nick);
-    e.body = body;
-    push(std::move(e));
-    xmpp_free(ctx_, body);
+    RoomMessage m;
+    m.from = attr(st, "from");
+    m.type = attr(st, "type");
+    m.delayed = xmpp_stanza_get_child_by_name_and_ns(st, "delay", "urn:xmpp:delay") != nullptr;
+    if (char* body = xmpp_message_get_body(st)) {
+        m.body = body;
+        xmpp_free(ctx_, body);
+    }
+    room_.onMessage(m);
 }
 
 void XmppMatchTransport::poll() {
     if (ctx_) xmpp_run_once(ctx_, 0);
 }
 
-std::vector<MatchEvent> XmppMatchTransport::takeEvents() {
-    std::vector<MatchEvent> out(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
-    events_.clear();
-    return out;
-}
+std::vector<MatchEvent> XmppMatchTransport::takeEvents() { return room_.takeEvents(); }
 
 }  // namespace engine

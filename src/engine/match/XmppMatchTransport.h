@@ -6,10 +6,9 @@
 // ends in a disconnection that says why.
 #include <strophe.h>
 
-#include <deque>
-#include <set>
 #include <string>
 
+#include "engine/match/MatchRoom.h"
 #include "engine/match/MatchTransport.h"
 #include "engine/match/StropheLibrary.h"
 
@@ -33,41 +32,32 @@ public:
     void send(const std::string& body) override;
     void poll() override;
     std::vector<MatchEvent> takeEvents() override;
-    MatchLinkState state() const override { return state_; }
+    MatchLinkState state() const override { return room_.state(); }
 
     // libstrophe's callbacks.
     void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t* streamError);
     void onPresence(xmpp_stanza_t* stanza);
     void onMessage(xmpp_stanza_t* stanza);
-    void onRoomConfigured(bool ok);
+    void onRoomConfigured(bool ok) { room_.onConfigured(ok); }
     void onCertificateRefused(const char* why) { certificateRefusal_ = why ? why : "certificate refused"; }
 
 private:
     void release();
     void sendStanza(xmpp_stanza_t* stanza);
+    void onRoomRequest(RoomRequest request);
     void sendRoomPresence(const char* type);
-    void submitRoomConfig(bool membersOnly);
+    void submitRoomConfig(bool membersOnly, bool awaitAnswer);
     void sendAdminItem(const char* attr, const std::string& value, const char* what, const char* level,
                        const std::string& reason);
-    void onSelfPresence(xmpp_stanza_t* stanza, bool unavailable, bool created, bool kicked);
-    void onJoinError(xmpp_stanza_t* stanza);
-    void push(MatchEvent e) { events_.push_back(std::move(e)); }
-    std::string roomAddress() const { return room_ + "@" + server_.roomDomain(); }
     std::string newId();
 
     std::string library_;
     xmpp_ctx_t* ctx_ = nullptr;
     xmpp_conn_t* conn_ = nullptr;
     MatchServerAddress server_;
-    MatchLinkState state_ = MatchLinkState::Offline;
-    std::string room_, nick_;
-    bool mayCreate_ = false;
-    bool joining_ = false;
-    bool configuringNewRoom_ = false;
+    MatchRoom room_{[this](RoomRequest r) { onRoomRequest(r); }};
     xmpp_log_t log_{};
     std::string certificateRefusal_;
-    std::deque<MatchEvent> events_;
-    std::set<std::string> occupants_;  // the others in the room, by nick
     unsigned nextId_ = 1;
 };
 
