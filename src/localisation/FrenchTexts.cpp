@@ -82,7 +82,7 @@ Table rows() {
 
 // Labels of this game's own screens beyond the fixed table above, looked up
 // the same way; none of their keywords is one of the table's.
-constexpr std::array<FrenchText, 20> kOwnLabels = {{
+constexpr std::array<FrenchText, 21> kOwnLabels = {{
     {"continueMatch", "Reprendre la partie"},
     {"copyCode", "Copier le code"},
     {"hintButton", "Indice"},
@@ -93,6 +93,7 @@ constexpr std::array<FrenchText, 20> kOwnLabels = {{
     {"learnToPlay", "Apprendre à jouer"},
     {"leaveGuide", "Quitter"},
     {"menuSubtitle", "Le duel de patience à deux joueurs"},
+    {"newMatch", "Nouvelle partie"},
     {"noQuandelShort", "Pas de Quandel"},
     {"notNow", "Pas maintenant"},
     {"passAndPlayHint", "deux joueurs, un appareil"},

@@ -48,6 +48,10 @@ void FriendPanel::bind(engine::Node& root, const std::string& file) {
 }
 
 void FriendPanel::start() {
+    // Back at the menu, a match that is over is let go: its room is left, so
+    // that a new one can be hosted or joined; a match in progress stays.
+    MatchSession& s = MatchSession::current();
+    if (s.over() || s.phase() == Phase::Ended) s.leave();
     entry_code->mostChars = 7;
     entry_code->accepts = isCodeChar;
     entry_code->hint = french() ? "Code de votre ami" : "Your friend's code";
@@ -55,6 +59,7 @@ void FriendPanel::start() {
     entry_name->mostChars = kMostNameChars;
     entry_name->hint = french() ? "Votre nom (facultatif)" : "Your name (optional)";
     entry_name->value = store().getString(keys::kName);
+    if (s.takeFriendPanelWanted()) open();
 }
 
 void FriendPanel::open() {

@@ -23,6 +23,11 @@ void addHandlers(engine::HandlerRegistry& h) {
     h.add("_friendCopyCode", [](const engine::HandlerArg&) { if (auto* p = panel()) p->copyCode(); });
     h.add("_friendFocusCode", [](const engine::HandlerArg&) { if (auto* p = panel()) p->focus("code"); });
     h.add("_friendFocusName", [](const engine::HandlerArg&) { if (auto* p = panel()) p->focus("name"); });
+    // The win panel of a match: back to the menu, on the friend panel.
+    h.add("_newMatch", [](const engine::HandlerArg&) {
+        MatchSession::current().openFriendPanel();
+        engine::Engine::get().loadScene("menuScene");
+    });
     h.add("_leaveMatch", [](const engine::HandlerArg&) {
         auto* gm = table::GameManager::instance;
         if (auto* duel = gm ? dynamic_cast<RemoteDuel*>(gm->remote) : nullptr) duel->leaveMatch();

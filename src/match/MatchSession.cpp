@@ -107,6 +107,7 @@ void MatchSession::start(const engine::MatchServerAddress& server, bool asHost, 
     sentSeq_ = received_ = 0;
     inbox_.clear();
     everJoined_ = peerPresent_ = false;
+    over_ = false;
     problem_ = Problem::None;
     attempts_ = 0;
     refused_ = 0;
@@ -139,6 +140,7 @@ bool MatchSession::resume(const engine::MatchServerAddress& server) {
     inbox_.clear();
     everJoined_ = true;  // the room existed: it may be made again
     peerPresent_ = false;
+    over_ = false;
     problem_ = Problem::None;
     attempts_ = 0;
     engine::logTrace("Match resumed: " + code_ + " as " + seatName(seat_) + ", sent " + std::to_string(sentSeq_) +
@@ -156,8 +158,15 @@ void MatchSession::loadSent() {
     sentSeq_ = static_cast<int64_t>(sent_.size());
 }
 
+// Later messages (a hello, the other's leave) save again: a finished match
+// stays finished.
+void MatchSession::finish() {
+    over_ = true;
+    store_.setInt(keys::kActive, 0);
+}
+
 void MatchSession::save() {
-    store_.setInt(keys::kActive, phase_ == Phase::Ended ? 0 : 1);
+    store_.setInt(keys::kActive, phase_ == Phase::Ended || over_ ? 0 : 1);
     store_.setString(keys::kCode, code_);
     store_.setString(keys::kSeat, seatName(seat_));
     store_.setString(keys::kId, matchId_);
@@ -179,6 +188,7 @@ void MatchSession::leave() {
         transport_->disconnect();
     }
     phase_ = Phase::Idle;
+    over_ = false;
     store_.setInt(keys::kActive, 0);
     for (const char* k : {keys::kSent, keys::kSeed, keys::kId, keys::kCode, keys::kSeat, keys::kPeerName})
         store_.deleteKey(k);

@@ -53,6 +53,15 @@ public:
     void openTable() { tableWanted_ = true; }
     bool takeTableWanted() { return std::exchange(tableWanted_, false); }
 
+    // The game of this match is won (or the other left): it is over here and
+    // is not resumed; back at the menu it is let go.
+    void finish();
+    bool over() const { return over_; }
+    // The finished match's table offers a new match: the menu opens on the
+    // friend panel.
+    void openFriendPanel() { friendPanelWanted_ = true; }
+    bool takeFriendPanelWanted() { return std::exchange(friendPanelWanted_, false); }
+
     // A new match: as its host (a new code) or as the guest of `code`.
     void host(const engine::MatchServerAddress& server, const std::string& name);
     void join(const engine::MatchServerAddress& server, const std::string& code, const std::string& name);
@@ -129,6 +138,8 @@ private:
     std::optional<Clock::time_point> reconnectAt_;
     int refused_ = 0;
     bool tableWanted_ = false;
+    bool friendPanelWanted_ = false;
+    bool over_ = false;
 };
 
 const char* problemName(Problem p);

@@ -82,7 +82,7 @@ void RemoteDuel::update() {
         // A finished match is not resumed; the record keeps the won table.
         ended_ = true;
         endText_ = textOf(Text::MatchOver, french());
-        engine::Engine::get().store().setInt(keys::kActive, 0);
+        s.finish();
     }
     if (!ended_ && !gm_->dealing() && !s.dealt()) return;
     if (!ended_ && !gm_->dealing())
@@ -217,7 +217,7 @@ void RemoteDuel::apply(const MatchMessage& m) {
         case Kind::Leave:
             ended_ = true;
             endText_ = textOf(Text::OpponentLeft, french());
-            engine::Engine::get().store().setInt(keys::kActive, 0);
+            MatchSession::current().finish();
             return;
         case Kind::Hello:
         case Kind::Deal:

@@ -38,9 +38,10 @@ bool escapeOnTable(engine::Node& canvas) {
 }
 
 // The question first, as the side menu's own restart item asks it; from the
-// win panel its replay button, which needs none.
+// win panel its replay button (a match's: its new match), which needs none.
 bool restartAfterTheQuestion(engine::Node& canvas) {
-    if (table::pressBoundButton(canvas, "_replayTheGameWithoutPopUp")) return true;
+    for (const char* again : {"_replayTheGameWithoutPopUp", "_newMatch"})
+        if (table::pressBoundButton(canvas, again)) return true;
     SideMenu* menu = SideMenu::instance;
     if (!menu || menu->img_areYouSure->activeSelf()) return false;
     if (table::pressBoundButton(canvas, "_replayTheGame")) return true;

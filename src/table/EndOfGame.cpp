@@ -27,6 +27,8 @@ constexpr const char* kSoloTitlePath = "img_back/txt_winTitle";
 constexpr const char* kMovesPath = "img_back/txt_moves";
 constexpr const char* kMovesRecordPath = "img_back/img_recordMoves";
 constexpr const char* kTimeRecordPath = "img_back/img_recordTime";
+constexpr const char* kReplayPath = "img_back/btn_replay";
+constexpr const char* kNewMatchPath = "img_back/btn_newMatch";
 // The table's own blocking layer, used while no side menu supplies one.
 constexpr const char* kOwnBlockingLayer = "img_winBlock";
 
@@ -67,13 +69,6 @@ std::string winnerText(int winner) {
     return engine::Engine::get().device().isFrench() ? "Joueur " + n + " a gagné." : "Player " + n + " has won.";
 }
 
-// In a match against another device each screen speaks to its own player.
-std::string matchWinnerText(int winner) {
-    const bool fr = engine::Engine::get().device().isFrench();
-    if (winner == 1) return fr ? "Vous avez gagné !" : "You have won!";
-    return fr ? "Votre adversaire a gagné." : "Your opponent has won.";
-}
-
 // The side menu's blocking layer when it offers one, else the table's own:
 // a full-screen layer under the win panel that takes every press.
 void blockTable(GameManager& gm) {
@@ -93,16 +88,37 @@ void setLabel(engine::Node* n, const std::string& text) {
     if (auto* t = n ? n->get<engine::Text>() : nullptr) t->text = text;
 }
 
-// A solo game names the winner from the person's side above the winner
-// text, in place of the greeting; the moves sit under the time, and each
-// record just beaten says so beside its figure.
+// The title in place of the greeting: a solo game names the winner from the
+// person's side, a match lost to the other device says it is over.
+const char* winTitle(const GameManager& gm, bool french) {
+    if (gm.isSolo) return soloWinTitle(gm.winner == 1, french);
+    if (gm.remote && gm.winner != 1) return matchLostTitle(french);
+    return nullptr;
+}
+
+// Who won, above the time; in a match each screen speaks to its own player.
+std::string winnerLine(const GameManager& gm, bool french) {
+    if (gm.remote) return matchWinnerText(gm.winner == 1, french);
+    return winnerText(gm.winner);
+}
+
+// A match is not dealt again at this table: its panel offers a new match
+// with a friend in place of the replay.
+void showLeavingButtons(GameManager& gm) {
+    if (engine::Node* replay = panelPart(gm.panel_winner, kReplayPath)) replay->setActive(!gm.remote);
+    if (engine::Node* newMatch = panelPart(gm.panel_winner, kNewMatchPath)) newMatch->setActive(gm.remote != nullptr);
+}
+
+// The title, when there is one, stands in place of the greeting; the moves
+// sit under the time, and each record just beaten says so beside its figure.
 void showGameSummary(GameManager& gm, int moves, RecordsBeaten records) {
     bool french = engine::Engine::get().device().isFrench();
     engine::Node* panel = gm.panel_winner;
     engine::Node* title = panelPart(panel, kSoloTitlePath);
     engine::Node* greeting = panelPart(panel, kGreetingPath);
-    setLabel(title, gm.isSolo ? soloWinTitle(gm.winner == 1, french) : "");
-    if (auto* t = greeting ? greeting->get<engine::Text>() : nullptr) t->color.a = gm.isSolo ? 0.0f : 1.0f;
+    const char* titleText = winTitle(gm, french);
+    setLabel(title, titleText ? titleText : "");
+    if (auto* t = greeting ? greeting->get<engine::Text>() : nullptr) t->color.a = titleText ? 0.0f : 1.0f;
     setLabel(panelPart(panel, kMovesPath), movesText(moves, french));
     for (auto [path, beaten] : {std::pair{kMovesRecordPath, records.fewestMoves}, std::pair{kTimeRecordPath, records.shortestTime}}) {
         engine::Node* badge = panelPart(panel, path);
@@ -134,7 +150,7 @@ void GameManager::showWinPanel() {
     auto& store = engine::Engine::get().store();
 
     blockTable(*this);
-    setText(panel_winner, kWinnerTextPath, remote ? matchWinnerText(winner) : winnerText(winner));
+    setText(panel_winner, kWinnerTextPath, winnerLine(*this, engine::Engine::get().device().isFrench()));
     const std::string time = minutesSecondsText(timeSpentIngame);
 
     // The game's own playing time is the clock the panel shows, which runs
@@ -153,6 +169,7 @@ void GameManager::showWinPanel() {
     }
 
     setText(panel_winner, kTimeTextPath, time);
+    showLeavingButtons(*this);
     if (panel_winner) openWinPanel(*panel_winner);
     notify(TableEvent::GameWon);
 }

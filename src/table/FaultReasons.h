@@ -9,6 +9,10 @@ inline constexpr int kLastFaultReason = 5;
 // other number.
 const char* faultReasonText(int reason, bool french);
 
+// The same fault as the other device's player made it, for the device that
+// called it in a match: that player, not this one, missed the move.
+const char* opponentFaultReasonText(int reason, bool french);
+
 // What the panel says before any fault has set its reason: a panel restored
 // with a saved game shows this, as the reason itself is not saved.
 const char* faultPanelFirstText(bool french);

@@ -24,10 +24,22 @@ std::string turnPassesText(bool solo, int offender, bool french) {
     return french ? "Le tour passe au joueur " + next + "." : "The turn passes to player " + next + ".";
 }
 
+const char* matchTurnPassesText(int offender, bool french) {
+    if (offender == 1) return french ? "Le tour passe à votre adversaire." : "The turn passes to your opponent.";
+    return french ? "Le tour vous revient." : "The turn passes to you.";
+}
+
 const char* soloWinTitle(bool personWon, bool french) {
     if (personWon) return french ? "Vous avez gagné !" : "You won!";
     return french ? "L'ordinateur a gagné" : "The computer won";
 }
+
+const char* matchWinnerText(bool youWon, bool french) {
+    if (youWon) return french ? "Vous avez gagné !" : "You have won!";
+    return french ? "Votre adversaire a gagné." : "Your opponent has won.";
+}
+
+const char* matchLostTitle(bool french) { return french ? "Partie terminée" : "Match over"; }
 
 std::string movesText(int moves, bool french) {
     return (french ? "Coups : " : "Moves: ") + std::to_string(moves);

@@ -79,7 +79,9 @@ void GameManager::_checkQuandelButton(int btn) {
 }
 
 void GameManager::_setReason(int reason) {
-    const char* text = faultReasonText(reason, engine::Engine::get().device().isFrench());
+    // In a match the panel on the caller's device tells of the other's fault.
+    const bool french = engine::Engine::get().device().isFrench();
+    const char* text = remote && playerNo == 2 ? opponentFaultReasonText(reason, french) : faultReasonText(reason, french);
     if (!text) {
         engine::logWarning("No fault reason " + std::to_string(reason) + "; the panel keeps its text");
         return;
@@ -108,7 +110,8 @@ void GameManager::refreshTurnPassesLine() {
     if (!panelShown(panel_quandel)) return;
     engine::Node* label = panel_quandel->findChild("txt_turnPasses");
     auto* t = label ? label->get<engine::Text>() : nullptr;
-    if (t) t->text = turnPassesText(isSolo, playerNo, engine::Engine::get().device().isFrench());
+    const bool french = engine::Engine::get().device().isFrench();
+    if (t) t->text = remote ? matchTurnPassesText(playerNo, french) : turnPassesText(isSolo, playerNo, french);
 }
 
 void GameManager::makeCardRed(Card* cardRed) {

@@ -15,7 +15,11 @@ namespace {
 constexpr float kGravity = -1500;   // canvas units per second squared
 constexpr float kBounce = 0.72f;    // speed kept at each bounce on the bottom edge
 
-bool personWon(const GameManager& gm) { return gm.winner != 0 && (!gm.isSolo || gm.winner == 1); }
+// Against the computer or another device, this device's person is player 1;
+// in a local duel either winner is a person at this device.
+bool personWon(const GameManager& gm) {
+    return gm.winner == 1 || (gm.winner == 2 && !gm.isSolo && !gm.remote);
+}
 
 }  // namespace
 

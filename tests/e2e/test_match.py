@@ -99,6 +99,13 @@ def play_call_and_win(server, host, guest, between=lambda: None):
     settle(host, guest)
     h, g = expect_same_table(host, guest)
     expect(top(h, "hand1") == (4, DIAMOND, 1), "the move is taken back on the host's table")
+    # Each panel speaks to its own device's player: the host missed the move, the guest called it.
+    for p, reason, passes in ((host, "You can move the reserve card onto the foundation.", "The turn passes to your opponent."),
+                              (guest, "Your opponent could have moved the reserve card onto the foundation.",
+                               "The turn passes to you.")):
+        o = p.dump()["objects"]
+        said = (o["panel_quandel/txt_reason"]["text"], o["panel_quandel/txt_turnPasses"]["text"])
+        expect(said == (reason, passes), said)
 
     between()
 
@@ -138,6 +145,25 @@ def test_a_match_through_a_called_fault_to_a_win(server, host, guest):
         for key in ("hasSaveNew0", "hasSaveNew1", "PlayedGames", "WonGames", "TimePlayed", "FewestMovesTempSaved"):
             expect(prefs.get(key, 0) == 0, f"{key} {prefs.get(key)}")
         expect(prefs["MatchActive"] == 0, "a won match is not resumed")
+
+    # The win panel on each side, and its way out: a new match with a friend,
+    # or the menu; either lets the finished match go, so a new one can start.
+    back = "panel_winner/img_back/"
+    for p, title, line in ((host, "", "You have won!"), (guest, "Match over", "Your opponent has won.")):
+        o = p.dump()["objects"]
+        said = (o[back + "txt_winTitle"]["text"], o[back + "txt_wellDone/txt_winner"]["text"])
+        expect(said == (title, line), said)
+        expect(shown(p.dump(), back + "btn_newMatch") and not o[back + "btn_replay"]["active"], "new match, no replay")
+    guest.send("tap @_newMatch")
+    host.send("tap @_goToMenuWithoutPopUp")
+    settle(host, guest)
+    g = guest.dump()
+    expect(g["scene"] == "menuScene" and shown(g, "panel_friend"), "the guest is on the friend panel")
+    expect(host.dump()["scene"] == "menuScene", "the host is at the menu")
+    for p in (host, guest):
+        expect(p.match()["phase"] == "idle", p.match())
+    code = guest.invite()
+    expect(code and code != host.match()["code"], "the guest hosts a new match")
 
 
 @in_match

@@ -13,6 +13,7 @@
 #include "localisation/Translation.h"
 #include "menus/ScreenShare.h"
 #include "menus/SideMenu.h"
+#include "table/FaultReasons.h"
 #include "table/FeedbackTexts.h"
 #include "table/GameManager.h"
 
@@ -106,6 +107,8 @@ TEST_P(TextFit, TableLabelsAndComposedTexts) {
     for (int reason = 1; reason <= 5; ++reason) {
         gm->_setReason(reason);
         expectLabelFits("txt_reason", "fault reason " + std::to_string(reason));
+        screens.node("txt_reason").get<engine::Text>()->text = table::opponentFaultReasonText(reason, french());
+        expectLabelFits("txt_reason", "the other device's fault " + std::to_string(reason));
     }
     auto* side = menus::SideMenu::instance;
     ASSERT_NE(side, nullptr);
@@ -131,11 +134,17 @@ TEST_P(TextFit, TableLabelsAndComposedTexts) {
         for (int offender : {1, 2}) {
             screens.node("txt_turnPasses").get<engine::Text>()->text = table::turnPassesText(solo, offender, french());
             expectLabelFits("txt_turnPasses", "turn passes");
+            screens.node("txt_turnPasses").get<engine::Text>()->text = table::matchTurnPassesText(offender, french());
+            expectLabelFits("txt_turnPasses", "turn passes in a match");
         }
     for (bool personWon : {true, false}) {
         screens.node("txt_winTitle").get<engine::Text>()->text = table::soloWinTitle(personWon, french());
         expectLabelFits("txt_winTitle", "solo win title");
+        screens.node("txt_winner").get<engine::Text>()->text = table::matchWinnerText(personWon, french());
+        expectLabelFits("txt_winner", "match winner");
     }
+    screens.node("txt_winTitle").get<engine::Text>()->text = table::matchLostTitle(french());
+    expectLabelFits("txt_winTitle", "match lost title");
     screens.eng->store().setInt("FewestMovesTemp", 99999);
     gm->winner = 2;
     gm->timeSpentIngame = 99 * 3600 + 59 * 60 + 59;

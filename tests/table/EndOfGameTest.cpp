@@ -345,3 +345,105 @@ TEST_F(LastCard, TheWinPanelBoxScalesFromNothingInAPopupsTime) {
     frames(5);
     EXPECT_FLOAT_EQ(box->scale().x, 1.0f);
 }
+
+namespace {
+
+// Whether a match is on is all these texts ask of it: no other device plays here.
+struct NoOtherDevice : RemotePlay {
+    void placed(Card&, engine::Node&, engine::Node&) override {}
+    bool endsTurnHere() const override { return true; }
+    void turnEndedByCard() override {}
+    void passPressed() override {}
+    void callPressed(int) override {}
+    void panelClosePressed() override {}
+    std::string opponentName() const override { return ""; }
+};
+
+enum class Mode { Solo, Duel, Match };
+
+struct PanelTexts {
+    const char* what;
+    Mode mode;
+    bool french;
+    int winner;
+    const char* greeting;  // nullptr: hidden
+    const char* title;
+    const char* winnerLine;
+    const char* againButton;  // the button beside the menu's
+    int offender;             // the player on turn when a fault is called
+    const char* reason;       // of fault 1
+    const char* turnPasses;
+    bool celebrates;          // only a winner at this device
+};
+
+void PrintTo(const PanelTexts& c, std::ostream* os) { *os << c.what; }
+
+// The local games keep their texts; a match speaks to the player of this device (player 1 on its table).
+const PanelTexts kPanelTexts[] = {
+    {"solo", Mode::Solo, false, 1, nullptr, "You won!", "Player 1 has won.", "btn_replay", 1,
+     "You can move the reserve card onto the foundation.", "The turn passes to the computer.", true},
+    {"solo fr", Mode::Solo, true, 1, nullptr, "Vous avez gagné !", "Joueur 1 a gagné.", "btn_replay", 1,
+     "Vous pouvez déplacer la carte de réserve sur la fondation.", "Le tour passe à l'ordinateur.", true},
+    {"local duel", Mode::Duel, false, 2, "Well done!", "", "Player 2 has won.", "btn_replay", 2,
+     "You can move the reserve card onto the foundation.", "The turn passes to player 1.", true},
+    {"local duel fr", Mode::Duel, true, 2, "Félicitations", "", "Joueur 2 a gagné.", "btn_replay", 2,
+     "Vous pouvez déplacer la carte de réserve sur la fondation.", "Le tour passe au joueur 1.", true},
+    {"match won", Mode::Match, false, 1, "Well done!", "", "You have won!", "btn_newMatch", 1,
+     "You can move the reserve card onto the foundation.", "The turn passes to your opponent.", true},
+    {"match won fr", Mode::Match, true, 1, "Félicitations", "", "Vous avez gagné !", "btn_newMatch", 1,
+     "Vous pouvez déplacer la carte de réserve sur la fondation.", "Le tour passe à votre adversaire.", true},
+    {"match lost", Mode::Match, false, 2, nullptr, "Match over", "Your opponent has won.", "btn_newMatch", 2,
+     "Your opponent could have moved the reserve card onto the foundation.", "The turn passes to you.", false},
+    {"match lost fr", Mode::Match, true, 2, nullptr, "Partie terminée", "Votre adversaire a gagné.", "btn_newMatch", 2,
+     "Votre adversaire pouvait déplacer la carte de réserve sur la fondation.", "Le tour vous revient.", false},
+};
+
+class PanelTextsOfEachMode : public TableFixture, public ::testing::WithParamInterface<PanelTexts> {
+protected:
+    PanelTextsOfEachMode() : TableFixture(GetParam().mode == Mode::Solo) {
+        gm().playHook = nullptr;
+        if (GetParam().mode == Mode::Match) gm().remote = &otherDevice;
+        eng->device().language = GetParam().french ? "fr" : "en";
+    }
+    ~PanelTextsOfEachMode() override { gm().remote = nullptr; }
+    engine::Node* inPanel(engine::Node* panel, const char* path) { return panel->find(path); }
+    std::string textIn(engine::Node* panel, const char* path) { return inPanel(panel, path)->get<engine::Text>()->text; }
+    NoOtherDevice otherDevice;
+};
+
+TEST_P(PanelTextsOfEachMode, FaultAndWinPanelsSayWhatHappenedToWhom) {
+    const PanelTexts& c = GetParam();
+    gm().playerNo = c.offender;
+    gm()._showQuandel(true);
+    gm()._setReason(1);
+    frames(2);
+    EXPECT_EQ(textIn(gm().panel_quandel, "txt_reason"), c.reason);
+    EXPECT_EQ(textIn(gm().panel_quandel, "txt_turnPasses"), c.turnPasses);
+    gm().panel_quandel->setActive(false);
+
+    lay("slotRightSA", 1, H, 0);  // a card for the celebration to throw
+    gm().winner = c.winner;
+    gm().showWinPanel();
+    frames(2);
+    engine::Node* panel = gm().panel_winner;
+    auto* greeting = inPanel(panel, "img_back/txt_wellDone")->get<engine::Text>();
+    EXPECT_EQ(greeting->color.a > 0, c.greeting != nullptr);
+    if (c.greeting) EXPECT_EQ(greeting->text, c.greeting);
+    EXPECT_EQ(textIn(panel, "img_back/txt_winTitle"), c.title);
+    EXPECT_EQ(textIn(panel, "img_back/txt_wellDone/txt_winner"), c.winnerLine);
+    for (const char* button : {"btn_replay", "btn_newMatch"})
+        EXPECT_EQ(inPanel(panel, (std::string("img_back/") + button).c_str())->activeInHierarchy(),
+                  std::string(button) == c.againButton)
+            << button;
+    EXPECT_TRUE(inPanel(panel, "img_back/btn_toMenu")->activeInHierarchy());
+    EXPECT_EQ(inPanel(panel, "img_celebration")->get<WinCelebration>()->running(), c.celebrates);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoloDuelMatch, PanelTextsOfEachMode, ::testing::ValuesIn(kPanelTexts), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+}  // namespace
