@@ -4,7 +4,9 @@
 // libraries the first frame does not need. CurlLibrary.cpp also defines the
 // curl functions the client calls and forwards them to the opened library,
 // so the client is written against curl.h as usual; only the headers are
-// linked in. The game has one thread of HTTP, so none of this is locked.
+// used at build time. A curl function the client starts to call needs a
+// forwarder there too: until it has one, the program does not link. The
+// game has one thread of HTTP, so none of this is locked.
 #include <string>
 
 namespace engine::curl_library {

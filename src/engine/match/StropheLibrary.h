@@ -4,7 +4,9 @@
 // match. StropheLibrary.cpp also defines the xmpp functions the transport
 // calls and forwards them to the opened library, so the transport is
 // written against strophe.h as usual; only the header is used at build time.
-// Once opened it stays open: a match is likely to connect again.
+// An xmpp function the transport starts to call needs a forwarder there too:
+// until it has one, the program does not link. Once opened the library stays
+// open: a match is likely to connect again.
 #include <string>
 
 namespace engine::strophe_library {
