@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "menus/SideMenu.h"
+#include "support/NoOtherDevice.h"
 #include "table/GameStatistics.h"
 #include "table/TimeText.h"
 #include "table/WinCelebration.h"
@@ -348,17 +349,6 @@ TEST_F(LastCard, TheWinPanelBoxScalesFromNothingInAPopupsTime) {
 
 namespace {
 
-// Whether a match is on is all these texts ask of it: no other device plays here.
-struct NoOtherDevice : RemotePlay {
-    void placed(Card&, engine::Node&, engine::Node&) override {}
-    bool endsTurnHere() const override { return true; }
-    void turnEndedByCard() override {}
-    void passPressed() override {}
-    void callPressed(int) override {}
-    void panelClosePressed() override {}
-    std::string opponentName() const override { return ""; }
-};
-
 enum class Mode { Solo, Duel, Match };
 
 struct PanelTexts {
@@ -408,7 +398,7 @@ protected:
     ~PanelTextsOfEachMode() override { gm().remote = nullptr; }
     engine::Node* inPanel(engine::Node* panel, const char* path) { return panel->find(path); }
     std::string textIn(engine::Node* panel, const char* path) { return inPanel(panel, path)->get<engine::Text>()->text; }
-    NoOtherDevice otherDevice;
+    testsupport::NoOtherDevice otherDevice;  // whether a match is on is all these texts ask
 };
 
 TEST_P(PanelTextsOfEachMode, FaultAndWinPanelsSayWhatHappenedToWhom) {
@@ -428,7 +418,9 @@ TEST_P(PanelTextsOfEachMode, FaultAndWinPanelsSayWhatHappenedToWhom) {
     engine::Node* panel = gm().panel_winner;
     auto* greeting = inPanel(panel, "img_back/txt_wellDone")->get<engine::Text>();
     EXPECT_EQ(greeting->color.a > 0, c.greeting != nullptr);
-    if (c.greeting) EXPECT_EQ(greeting->text, c.greeting);
+    if (c.greeting) {
+        EXPECT_EQ(greeting->text, c.greeting);
+    }
     EXPECT_EQ(textIn(panel, "img_back/txt_winTitle"), c.title);
     EXPECT_EQ(textIn(panel, "img_back/txt_wellDone/txt_winner"), c.winnerLine);
     for (const char* button : {"btn_replay", "btn_newMatch"})
