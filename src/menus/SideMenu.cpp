@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Layout.h"
+#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "menus/RulesPanel.h"
 #include "menus/ScreenShare.h"
@@ -67,6 +68,7 @@ void SideMenu::bind(engine::Node& root, const std::string& file, const std::stri
     img_block = &LayoutLoader::require(root, "img_block", file);
     txt_shareNotice = &LayoutLoader::require(root, "txt_shareNotice", file);
     btn_sideMenu = &LayoutLoader::require(root, "btn_sideMenu", file);
+    btn_restart = &LayoutLoader::require(*img_background, "btn_item1", file);
     if (!txt_shareNotice->findInTree("txt_notice") || !txt_shareNotice->findInTree("txt_notice")->get<engine::Text>())
         throw engine::LayoutError(file + ": txt_shareNotice needs a text 'txt_notice'");
     if (!componentAt<engine::Text>(*img_areYouSure, kQuestionPath) ||
@@ -90,6 +92,18 @@ void SideMenu::showBlock() {
 // off while one is up.
 void SideMenu::update() {
     if (auto* b = btn_sideMenu->get<engine::Button>()) b->interactable = !tablePanelShown();
+    offerRestart(!tablePlaysAMatch());
+}
+
+// A match is dealt by both devices together: restarting it here would only
+// open a local duel on that game's save, which it would wipe. Its item is
+// greyed and takes no press.
+void SideMenu::offerRestart(bool offered) {
+    auto* b = btn_restart->get<engine::Button>();
+    if (!b || b->interactable == offered) return;
+    b->interactable = offered;
+    for (auto& part : btn_restart->children())
+        if (auto* t = part->get<engine::Text>()) t->color.a = offered ? 1.0f : 0.4f;
 }
 
 bool SideMenu::isOpen() const { return static_cast<int>(img_background->position().x) == kOpenX; }
@@ -141,6 +155,7 @@ void SideMenu::_mainMenu() {
 }
 
 void SideMenu::_replayTheGame() {
+    if (tablePlaysAMatch()) return engine::logTrace("A match is not restarted from this device");
     _resetSelected();
     showSelected(kHighlightRestart);
     setAreYouSure(kTaskRestart);

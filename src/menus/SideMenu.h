@@ -23,6 +23,7 @@ public:
     std::vector<engine::Node*> selected;     // one highlight per item
     engine::Node* txt_shareNotice = nullptr; // the notice after a share
     engine::Node* btn_sideMenu = nullptr;    // the menu button
+    engine::Node* btn_restart = nullptr;     // the restart item
 
     static constexpr int kOpenX = 300;
 
@@ -64,6 +65,7 @@ private:
     void slideTo(float x);
     void restart();
     void quit();
+    void offerRestart(bool offered);
     engine::Routine CROneStepSharing();
     engine::Routine hideNoticeLater();
 

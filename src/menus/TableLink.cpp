@@ -15,4 +15,9 @@ bool tablePanelShown() {
     return gm && (gm->panelShown(gm->panel_quandel) || gm->panelShown(gm->panel_winner));
 }
 
+bool tablePlaysAMatch() {
+    auto* gm = table::GameManager::instance;
+    return gm && gm->remote;
+}
+
 }  // namespace menus

@@ -9,4 +9,8 @@ bool currentGameIsSolo();
 // Whether the table shows its fault or win panel: the menu stays shut then.
 bool tablePanelShown();
 
+// Whether the table plays a match against another device, which this device
+// alone cannot deal again.
+bool tablePlaysAMatch();
+
 }  // namespace menus

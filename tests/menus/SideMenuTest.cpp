@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "menus/ShareText.h"
 #include "menus/SideMenu.h"
+#include "support/NoOtherDevice.h"
 #include "table/GameManager.h"
 
 using menus::SideMenu;
@@ -136,6 +137,30 @@ TEST_F(SideMenuTest, RestartClearsOnlyTheFlagOfTheModeOnTheTable) {
         EXPECT_EQ(store().getInt(c.kept, -1), 1) << c.kept;
         EXPECT_EQ(store().getInt("isSolo", -1), c.solo ? 1 : 0);
     }
+}
+
+// Restarting a match on one device would open a local duel over that
+// game's save: on a match table the item is greyed and asks nothing.
+TEST_F(SideMenuTest, AMatchTableOffersNoRestartAndKeepsTheLocalDuelsSave) {
+    testsupport::NoOtherDevice otherDevice;
+    store().setInt("hasSaveNew0", 1);
+    auto& restartItem = *node("btn_item1").get<engine::Button>();
+    for (bool match : {true, false}) {
+        SCOPED_TRACE(match ? "match" : "local duel");
+        table::GameManager::instance->remote = match ? &otherDevice : nullptr;
+        call("_showSideMenu");
+        seconds(0.2);
+        EXPECT_EQ(restartItem.interactable, !match);
+        EXPECT_EQ(node("txt_item1").get<engine::Text>()->color.a < 1, match);
+        call("_replayTheGame");
+        EXPECT_EQ(menu().img_areYouSure->activeSelf(), !match);
+        menu()._disableAreYouSure();
+        call("_hideSideMenu");
+        seconds(0.2);
+    }
+    table::GameManager::instance->remote = nullptr;
+    EXPECT_EQ(store().getInt("hasSaveNew0", -1), 1);
+    EXPECT_EQ(eng->sceneName(), "gameScene");
 }
 
 TEST_F(SideMenuTest, QuitAndTheWithoutPopUpExitsKeepTheSaveFlags) {
