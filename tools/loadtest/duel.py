@@ -20,6 +20,9 @@ the harness compares the two chains when the match ends.
 Faults: a seat chosen to drop closes its socket abruptly (a TCP reset, no
 end of stream, as a phone losing its network) at random moments of the
 match, stays away a random short while, then reconnects as the game does.
+A silent drop instead leaves the old socket open and unread (a device that
+went to sleep, or a network that vanished without a reset): the server
+still counts the old connection in the room.
 """
 import asyncio
 import hashlib
@@ -38,6 +41,7 @@ DELAY = "urn:xmpp:delay"
 PILES_FROM = ["hand1", "waste1", "reserve1", "slotsExtra[2]"]
 PILES_TO = ["slotsAces[4]", "slotsExtra[0]", "waste2"]
 GENESIS = "0" * 16
+FROZEN = []  # links of silent drops: open, never read or written again, until the level ends
 
 
 def backoff(attempt):
@@ -103,6 +107,14 @@ def make_link_class(slixmpp, domain):
             self.abort()
             if not self.transport:
                 self.down("killed")
+
+        def freeze(self):
+            """The device sleeps: its socket stays open, nothing is read or sent."""
+            self.gone = True
+            self.cancel_connection_attempt()
+            if self.transport:
+                self.transport.pause_reading()
+                FROZEN.append(self)
 
         def raw(self, text):
             if self.gone or not self.transport:
@@ -247,7 +259,12 @@ class Seat:
         self.away_until = time.monotonic() + self.rng.uniform(lo, hi)
         if self.dropped_at is None:
             self.dropped_at = time.monotonic()
-        self.link.kill()
+        if self.opts.drop_kind == "silent":
+            link, self.link = self.link, None
+            link.freeze()
+            self.schedule_reconnect()
+        else:
+            self.link.kill()
 
     async def drop_at_random(self):
         while not self.ended:
@@ -529,3 +546,10 @@ class Match:
             moves_sent = self.opts.moves - seat.moves_left
             self.totals.add("moves_lost", max(0, moves_sent - peer.peer_moves))
         self.finish("stalled")
+
+
+def close_frozen():
+    while FROZEN:
+        link = FROZEN.pop()
+        if link.transport:
+            link.transport.abort()

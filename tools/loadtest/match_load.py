@@ -144,7 +144,8 @@ async def play_worker(port, matches, opts, ramp_per_s, deadline, seed):
         if not m.finished.done():
             m.stall()
     elapsed = time.time() - t_start
-    await asyncio.sleep(0.5)
+    duel.close_frozen()
+    await asyncio.sleep(1.5)
     return {"rtts": totals.rtts, "delivery": totals.delivery, "recovered": totals.recovered, "away": totals.away,
             "sent": totals.sent, "counts": totals.counts, "elapsed": elapsed}
 
@@ -213,7 +214,7 @@ def run_level(server, matches, opts):
     rtts, delivery, recovered, away = joined("rtts"), joined("delivery"), joined("recovered"), joined("away")
     row = {
         "matches": matches,
-        "fault_share": opts.fault_share,
+        "fault_share": opts.fault_share, "drop_kind": opts.drop_kind,
         "messages_per_s": round(sent / elapsed, 1) if elapsed else 0,
         "rtt_median_ms": ms(rtts), "rtt_p99_ms": ms(rtts, 99), "round_trips": len(rtts),
         "move_delivery_median_ms": ms(delivery), "move_delivery_p99_ms": ms(delivery, 99),
@@ -251,6 +252,8 @@ def main():
     ap.add_argument("--drop-every", type=float, default=30.0,
                     help="mean seconds between the drops of a dropping client")
     ap.add_argument("--outage", default="0.2,3.0", help="seconds a dropped client stays away: LOW,HIGH")
+    ap.add_argument("--drop-kind", choices=("reset", "silent"), default="reset",
+                    help="reset: the socket closed with a reset; silent: left open and unread (a device asleep)")
     opts = ap.parse_args()
     opts.outage = tuple(float(x) for x in opts.outage.split(","))
     if len(opts.outage) != 2 or not 0 <= opts.outage[0] <= opts.outage[1] or not 0 <= opts.fault_share <= 1:
