@@ -62,7 +62,8 @@ class Totals:
     """What one worker process counts, returned to the runner."""
 
     def __init__(self):
-        self.rtts, self.delivery, self.recovered, self.away = [], [], [], []
+        self.rtts, self.delivery, self.recovered, self.away, self.logins = [], [], [], [], []
+        self.stalled_states = []
         self.sent = 0
         self.counts = dict(started=0, completed=0, diverged=0, stalled=0, moves_lost=0, drops=0, rejoins=0,
                            refused_joins=0, resent=0, duplicates=0, gaps=0, failures=0)
@@ -224,6 +225,7 @@ class Seat:
         if self.ended:
             return
         self.link = self.link_class(self)
+        self.link.started = time.monotonic()
         self.link.connect((self.host_addr, self.port), disable_starttls=True, force_starttls=False)
 
     def schedule_reconnect(self):
@@ -241,6 +243,7 @@ class Seat:
             return
         if self.ever_joined:
             self.totals.add("rejoins")
+            self.totals.logins.append(time.monotonic() - link.started)
         self.joining = True
         link.join(self.room, self.seat)
 
@@ -373,7 +376,7 @@ class Seat:
         self.transmit(self.body("hello", name=self.seat, received=self.received, match=self.match.match_id))
 
     def on_room_message(self, nick, text):
-        if self.ended or not self.in_room or nick != self.other:
+        if not self.in_room or nick != self.other:
             return
         try:
             m = json.loads(text)
@@ -382,10 +385,12 @@ class Seat:
         kind = m.get("t")
         if m.get("from") != self.other:
             return self.totals.add("failures")
-        if kind == "ack":
+        if kind == "ack":  # read after the end too: the last move's comes then
             t0 = self.match.sent_at.get((self.seat, m.get("on")))
             if t0 is not None and (self.seat, m.get("on")) not in self.match.resent:
                 self.totals.rtts.append(time.perf_counter() - t0)
+            return
+        if self.ended:
             return
         if kind == "hello":
             return self.on_hello(m)
@@ -542,6 +547,12 @@ class Match:
     def stall(self):
         """The deadline came first: what each side sent that the other never applied."""
         self.totals.add("stalled")
+        if len(self.totals.stalled_states) < 5:
+            self.totals.stalled_states.append({
+                s.seat: {"in_room": s.in_room, "linked": s.link is not None, "peer": s.peer_present,
+                         "moves_left": s.moves_left, "sent": len(s.sent), "received": s.received,
+                         "attempts": s.attempts, "turn": s.turn_task is not None}
+                for s in (self.host, self.guest)})
         for seat, peer in ((self.host, self.guest), (self.guest, self.host)):
             moves_sent = self.opts.moves - seat.moves_left
             self.totals.add("moves_lost", max(0, moves_sent - peer.peer_moves))

@@ -146,7 +146,8 @@ async def play_worker(port, matches, opts, ramp_per_s, deadline, seed):
     elapsed = time.time() - t_start
     duel.close_frozen()
     await asyncio.sleep(1.5)
-    return {"rtts": totals.rtts, "delivery": totals.delivery, "recovered": totals.recovered, "away": totals.away,
+    return {"rtts": totals.rtts, "delivery": totals.delivery, "recovered": totals.recovered, "away": totals.away, "logins": totals.logins,
+            "stalled_states": totals.stalled_states,
             "sent": totals.sent, "counts": totals.counts, "elapsed": elapsed}
 
 
@@ -159,7 +160,7 @@ def worker_main(args):
     try:
         result = loop.run_until_complete(play_worker(port, matches, opts, ramp, deadline, seed))
     except Exception as e:  # a worker that breaks reports it, the run goes on
-        result = {"rtts": [], "delivery": [], "recovered": [], "away": [], "sent": 0, "elapsed": 0.0,
+        result = {"rtts": [], "delivery": [], "recovered": [], "away": [], "logins": [], "stalled_states": [], "sent": 0, "elapsed": 0.0,
                   "counts": {"started": matches, "failures": matches}, "error": repr(e)}
     queue.put(result)
 
@@ -212,6 +213,7 @@ def run_level(server, matches, opts):
     elapsed = max((res["elapsed"] for res in results), default=wall)
     errors = [res["error"] for res in results if "error" in res]
     rtts, delivery, recovered, away = joined("rtts"), joined("delivery"), joined("recovered"), joined("away")
+    logins = joined("logins")
     row = {
         "matches": matches,
         "fault_share": opts.fault_share, "drop_kind": opts.drop_kind,
@@ -222,6 +224,8 @@ def run_level(server, matches, opts):
         "recovered_median_ms": ms(recovered), "recovered_p99_ms": ms(recovered, 99),
         "away_median_s": round(statistics.median(away), 2) if away else None,
         "away_p99_s": round(percentile(away, 99), 2) if away else None,
+        "relogin_median_s": round(statistics.median(logins), 2) if logins else None,
+        "relogin_p99_s": round(percentile(logins, 99), 2) if logins else None,
     }
     for k in ("started", "completed", "diverged", "stalled", "moves_lost", "drops", "rejoins", "refused_joins",
               "resent", "duplicates", "gaps"):
@@ -232,6 +236,7 @@ def run_level(server, matches, opts):
         "server_rss_peak_mib": round(peak_rss, 1),
         "wall_s": round(wall, 1),
         "errors": errors[:3] + (["%d matches of lost workers" % missing] if missing else []),
+        "stalled_examples": joined("stalled_states")[:3],
     })
     return row
 
