@@ -8,12 +8,14 @@ namespace engine {
 
 namespace {
 
+#ifdef __linux__
 bool hasRenderNode(const std::string& dir) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
     return false;
 }
+#endif
 
 std::string lowered(std::string_view s) {
     std::string out(s);
