@@ -340,7 +340,7 @@ void MatchSession::onHello(const MatchMessage& m) {
 
 // A hello names the last message the other has of ours: everything after
 // it is sent again. Some of it may be on its way already (sent live since
-// the other arrived); the other refuses those copies as replays. Skipping
+// the other arrived); the other drops those copies. Skipping
 // them instead would lose what was sent before the arrival whenever a live
 // message went out ahead of the other's hello.
 void MatchSession::replayAfter(int64_t received) {
@@ -361,7 +361,11 @@ void MatchSession::dealIfDue() {
 
 void MatchSession::onSequenced(const MatchMessage& m, const std::string&) {
     const int64_t expected = received_ + static_cast<int64_t>(inbox_.size()) + 1;
-    if (m.seq < expected) return refuse("replayed (number " + std::to_string(m.seq) + ", expected " + std::to_string(expected) + ")");
+    // A copy of what we have: the other sends again all after the number its
+    // last hello named, and some of it came already.
+    if (m.seq < expected)
+        return engine::logTrace("Match: copy of message " + std::to_string(m.seq) + " dropped (expected " +
+                                std::to_string(expected) + ")");
     if (m.seq > expected) {
         refuse("out of order (number " + std::to_string(m.seq) + ", expected " + std::to_string(expected) + ")");
         // The other side sends again what followed what we have.

@@ -106,10 +106,11 @@ TEST_F(MatchSessionTest, BadMessagesAreRefusedWithALogLineAndAGoodOneGetsThrough
     };
     for (auto& b : bad) guest->send(b.body);
     guest->send(pass(1));
-    guest->send(pass(1));  // the same again: a replay
+    guest->send(pass(1));  // the same again: a copy, as a hello's answer may bring
+    guest->send("{}");     // refused after the copy, so the copy has been read once it is
     ASSERT_TRUE(pollUntil([&] { return host->refused() >= 5; })) << host->refused();
     for (auto& b : bad) EXPECT_EQ(logged(b.line), 1) << b.line;
-    EXPECT_EQ(logged("replayed (number 1, expected 2)"), 1);
+    EXPECT_EQ(host->refused(), 5) << "a copy of what came is dropped, not refused";
 
     // Only the good one reaches the game, once.
     auto action = host->takeAction();
