@@ -159,6 +159,7 @@ def worker_main(args):
     asyncio.set_event_loop(loop)
     try:
         result = loop.run_until_complete(play_worker(port, matches, opts, ramp, deadline, seed))
+        result["cpu_s"] = time.process_time()
     except Exception as e:  # a worker that breaks reports it, the run goes on
         result = {"rtts": [], "delivery": [], "recovered": [], "away": [], "logins": [], "stalled_states": [], "sent": 0, "elapsed": 0.0,
                   "counts": {"started": matches, "failures": matches}, "error": repr(e)}
@@ -233,6 +234,8 @@ def run_level(server, matches, opts):
     row["failures"] = matches - counts.get("completed", 0)
     row.update({
         "server_cpu_percent": round(100 * cpu / wall, 1),
+        "client_cpu_percent_busiest": round(max((100 * res.get("cpu_s", 0) / res["elapsed"]
+                                                 for res in results if res["elapsed"]), default=0), 1),
         "server_rss_peak_mib": round(peak_rss, 1),
         "wall_s": round(wall, 1),
         "errors": errors[:3] + (["%d matches of lost workers" % missing] if missing else []),
