@@ -97,6 +97,7 @@ void ShapeMesh::fan(const std::vector<Vec2>& outline, SDL_Color c) {
     int first = int(vertices_.size());
     for (Vec2 p : outline) vertex(p, c);
     int n = int(outline.size());
+    solids_.push_back({indices_.size(), std::size_t(3 * n), c});
     for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {mid, first + i, first + (i + 1) % n});
 }
 
@@ -169,15 +170,93 @@ void ShapeMesh::fillPolygon(const std::vector<Vec2>& points, SDL_Color c) {
 }
 
 void ShapeMesh::draw(SDL_Renderer* renderer) {
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size()));
+    if (solids_.empty() || !fansAsRects(renderer)) {
+        drawTriangles(renderer, 0, indices_.size());
+    } else {
+        std::size_t at = 0;
+        for (const Solid& solid : solids_) {
+            drawTriangles(renderer, at, solid.first);
+            fillSolid(renderer, solid);
+            at = solid.first + solid.count;
+        }
+        drawTriangles(renderer, at, indices_.size());
+    }
     clear();
+}
+
+void ShapeMesh::drawTriangles(SDL_Renderer* renderer, std::size_t first, std::size_t end) {
+    if (end > first)
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data() + first,
+                           int(end - first));
+}
+
+// Only the software renderer's pixels can be foretold, and only where it
+// does not scale.
+bool ShapeMesh::fansAsRects(SDL_Renderer* renderer) const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
+}
+
+// Where the renderer draws: its viewport, cut to the clip rectangle.
+SDL_Rect ShapeMesh::drawnArea(SDL_Renderer* renderer) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_Rect area{0, 0, viewport.w, viewport.h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) area = {0, 0, 0, 0};
+    }
+    return area;
+}
+
+void ShapeMesh::fillSolid(SDL_Renderer* renderer, const Solid& solid) {
+    const int* triangles = indices_.data() + solid.first;
+    const std::size_t count = solid.count / 3;
+    auto asTriangles = [&] { drawTriangles(renderer, solid.first, solid.first + solid.count); };
+    // Where SDL would take two of them for a rectangle, it fills otherwise.
+    for (std::size_t i = 1; i < count; ++i)
+        if (softwareTakesAsQuad(vertices_.data(), triangles + 3 * (i - 1), triangles + 3 * i)) return asTriangles();
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    const bool opaque = solid.color.a == 255 && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE);
+    if (!softwareCoverage(vertices_.data(), triangles, count, drawnArea(renderer), coverage_) ||
+        (coverage_.overlapped && !opaque))
+        return asTriangles();
+    if (coverage_.rects.empty()) return;
+    if (opaque) {
+        // Opaque, blending or not leaves the colour itself.
+        Uint8 r, g, b, a;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, solid.color.r, solid.color.g, solid.color.b, 255);
+        SDL_RenderFillRects(renderer, coverage_.rects.data(), int(coverage_.rects.size()));
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+        return;
+    }
+    // A blended rectangle fill rounds otherwise than the blit that blends a
+    // triangle, so each rectangle goes as two triangles of its own, their
+    // corners on whole pixels; no two share a vertex, so SDL sees no quads.
+    scratch_.clear();
+    for (const SDL_Rect& r : coverage_.rects) {
+        const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
+        for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}})
+            scratch_.push_back(SDL_Vertex{{p.x, p.y}, solid.color, {0, 0}});
+    }
+    scratchIndices_.resize(scratch_.size());
+    for (std::size_t i = 0; i < scratchIndices_.size(); ++i) scratchIndices_[i] = int(i);
+    SDL_RenderGeometry(renderer, nullptr, scratch_.data(), int(scratch_.size()), scratchIndices_.data(),
+                       int(scratchIndices_.size()));
 }
 
 void ShapeMesh::clear() {
     vertices_.clear();
     indices_.clear();
+    solids_.clear();
 }
 
 }  // namespace engine

@@ -3,11 +3,19 @@
 // Each filled shape gets a one-pixel band that fades to transparent at its
 // edge: SDL's renderers do not multisample, and without the band curves
 // and slanted edges show stair steps.
+//
+// On the software renderer the solid middle of each shape is filled as the
+// rectangles that make up exactly the pixels its triangles would: SDL
+// rasterises each blended triangle through a scratch surface as large as
+// its bounding box, and the long thin triangles of a big shape's fan would
+// cost many times the shape's area.
 #include <SDL.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/SoftwareCoverage.h"
 
 namespace engine {
 
@@ -30,14 +38,31 @@ public:
     void draw(SDL_Renderer* renderer);
     void clear();
     bool empty() const { return indices_.empty(); }
+    // The triangles added since the last draw().
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
 
 private:
+    // A shape's solid middle: a fan of triangles in one colour.
+    struct Solid {
+        std::size_t first, count;  // in indices_
+        SDL_Color color;
+    };
+
     void fan(const std::vector<Vec2>& outline, SDL_Color c);
+    void drawTriangles(SDL_Renderer* renderer, std::size_t first, std::size_t end);
+    void fillSolid(SDL_Renderer* renderer, const Solid& solid);
+    bool fansAsRects(SDL_Renderer* renderer) const;
+    static SDL_Rect drawnArea(SDL_Renderer* renderer);
     void band(const std::vector<Vec2>& a, SDL_Color ca, const std::vector<Vec2>& b, SDL_Color cb);
     int vertex(Vec2 p, SDL_Color c);
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Solid> solids_;
+    Coverage coverage_;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<int> scratchIndices_;
 };
 
 }  // namespace engine
