@@ -142,6 +142,7 @@ void FrameDrawer::draw(const DrawList& frame, const Pictures& pictures) {
         }
     }
     finishTarget();
+    lastRegions_ = std::move(regions);
 
     shown_ = outputKeeps_ || layer_;
     shownW_ = w, shownH_ = h;

@@ -64,6 +64,8 @@ public:
     std::size_t cachedBytes() const { return painted_.bytes() + decoded_.bytes() + texts_.bytes(); }
     // How many pixels the last draw painted (for tests and figures).
     long long lastPaintedPixels() const { return lastPainted_; }
+    // The rectangles the last draw painted; none when it drew the output whole.
+    const std::optional<std::vector<SDL_Rect>>& lastRegions() const { return lastRegions_; }
     // The opaque colour the last frame shows in its letterbox bars: the
     // background under every plain backdrop that covers the canvas (the
     // felt, a popup's dimming layer). A page around the window takes it.
@@ -143,6 +145,7 @@ private:
     std::vector<uint64_t> shownKeys_;
     std::vector<SDL_Rect> shownReach_;
     long long lastPainted_ = 0;
+    std::optional<std::vector<SDL_Rect>> lastRegions_;
 
     ShapeMesh mesh_;
     LruCache<PaintedKey, TexturePtr> painted_{kPaintedCapacity, kPaintedBytes};

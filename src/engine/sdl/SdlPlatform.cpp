@@ -137,6 +137,7 @@ private:
     Resolution usableArea() const;
     void remember(const DrawList& frame, const Pictures& pictures);
     void reportFirstFrame();
+    void presentDrawn();
     void letGoAfterRest();
 
     SdlOptions options_;
@@ -155,6 +156,7 @@ private:
     bool rastersHeld_ = false;    // drawn since the drawer last let go of its rasters
     bool heapUntrimmed_ = false;  // drawn or let go since freed memory last went back
     bool dirty_ = true;  // the window needs a redraw whatever the frame
+    bool wholeDue_ = true;  // the window system lost what it showed: send it all
     uint64_t lastHash_ = 0;
     uint64_t lastPictures_ = 0;
     bool fullscreen_ = false;
@@ -343,7 +345,7 @@ void SdlPlatform::feed(const SDL_Event& e, const PointerSpace& space, Input& inp
         case GameEvent::Kind::Up: input.pointerUp(g.finger, g.px); break;
         case GameEvent::Kind::Wheel: input.wheel(g.px, g.wheelUnits); break;
         case GameEvent::Kind::Key: input.keyDown(g.key); break;
-        case GameEvent::Kind::Redraw: dirty_ = true; break;
+        case GameEvent::Kind::Redraw: dirty_ = wholeDue_ = true; break;
         case GameEvent::Kind::Resized:
             if (drawer_) drawer_->redrawAll();
             dirty_ = true;
@@ -420,7 +422,7 @@ void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
     bool unchanged = presented_ && !dirty_ && frame.hash == lastHash_ && pictures.generation() == lastPictures_;
     if (unchanged || !drawer_) return;
     drawer_->draw(frame, pictures);
-    SDL_RenderPresent(renderer_.get());
+    presentDrawn();
     lastDrawMs_ = nowMs();
     rastersHeld_ = heapUntrimmed_ = true;
 #ifdef __EMSCRIPTEN__
@@ -428,6 +430,24 @@ void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
 #endif
     if (!presented_) reportFirstFrame();
     remember(frame, pictures);
+}
+
+// The software renderer draws into the window's framebuffer, which keeps its
+// pixels: the window system is handed only the rectangles the drawer
+// painted, not the whole window (at 4K a whole one costs about 3 ms).
+void SdlPlatform::presentDrawn() {
+    const auto& painted = drawer_->lastRegions();
+    SDL_RendererInfo info{};
+    const bool software = window_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software && painted && !wholeDue_) {
+        SDL_RenderFlush(renderer_.get());
+        if (painted->empty() ||
+            SDL_UpdateWindowSurfaceRects(window_.get(), painted->data(), int(painted->size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer_.get());
+    wholeDue_ = false;
 }
 
 void SdlPlatform::reportFirstFrame() {
