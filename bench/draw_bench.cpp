@@ -62,6 +62,13 @@ void setSize(benchmark::State& state, engine::Vec2 real) {
     state.counters["height"] = real.y;
 }
 
+// Where the flying card is at t in [0, 1): a wave from the table's top to its
+// bottom, side to side, always on the canvas (portrait or landscape), so
+// that every frame draws the card over the table.
+engine::Vec2 flightPoint(engine::Vec2 canvas, float t) {
+    return {0.4f * canvas.x * std::sin(6.2832f * t), 0.4f * canvas.y * (1 - 2 * t)};
+}
+
 // One card of the first player's reserve, lifted, sweeps across the whole
 // table: each frame differs from the last by that card alone.
 void BM_TableCardFlight(benchmark::State& state) {
@@ -74,12 +81,12 @@ void BM_TableCardFlight(benchmark::State& state) {
     engine::Node& node = *card->node();
     node.setParent(&eng->canvas());  // above every pile, as a dragged card
     card->setLifted(true);
-    const engine::Vec2 start = node.worldPosition();
+    const engine::Vec2 canvas = eng->canvas().size();
     FrameTimer timer;
     int step = 0;
     for (auto _ : state) {
         float t = float(step++ % kFlightFrames) / kFlightFrames;
-        node.setWorldPosition({start.x + 500 * std::sin(6.2832f * t), start.y + 900 * t - 450});
+        node.setWorldPosition(flightPoint(canvas, t));
         timer.time([&] { eng->frame(); });
     }
     timer.report(state);
@@ -97,13 +104,13 @@ void BM_TableCardMoveAfterRest(benchmark::State& state) {
     engine::Node& node = *card->node();
     node.setParent(&eng->canvas());
     card->setLifted(true);
-    const engine::Vec2 start = node.worldPosition();
+    const engine::Vec2 canvas = eng->canvas().size();
     FrameTimer timer;
     int step = 0;
     for (auto _ : state) {
         eng->platform().waitForNextFrame(0.003);
         float t = float(step++ % kRestedMoves) / kRestedMoves;
-        node.setWorldPosition({start.x + 500 * std::sin(6.2832f * t), start.y + 900 * t - 450});
+        node.setWorldPosition(flightPoint(canvas, t));
         timer.time([&] { eng->frame(); });
     }
     timer.report(state);
