@@ -89,12 +89,14 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(r
 void FrameDrawer::letGoOfRasters() {
     painted_.clear();
     texts_.clear();
+    shadows_.clear();
 }
 
 void FrameDrawer::forgetTextures() {
     painted_.clear();
     decoded_.clear();
     texts_.clear();
+    shadows_.clear();
     layer_.reset();
     shown_ = false;
 }
@@ -243,9 +245,9 @@ SDL_Rect FrameDrawer::reachOf(const DrawItem& item) {
     } else {
         const float s = viewport_.scale();
         float pad = 2;
-        if (item.lift > 0) pad += (item.lift * 8 + (6 + std::min(item.lift, 1.0f) * 14) / 2) * s;
         if (glows(item)) pad = std::max(pad, kGlowSpread * 1.8f * s + 2);
         r = grown(toPixelRect(item.rect), int(std::ceil(pad)));
+        if (item.lift > 0) r = bounds(r, placeShadow(item).dst);
     }
     if (item.clipped) r = intersection(r, toPixelRect(item.clip));
     return r;
@@ -278,7 +280,7 @@ bool FrameDrawer::setClip(const DrawItem& item) {
 
 void FrameDrawer::drawImage(const DrawItem& item, const Pictures& pictures) {
     PixelBox box = toPixels(item.rect);
-    if (item.lift > 0) drawShadow(item, box);
+    if (item.lift > 0) drawShadow(item);
     if (item.picture.empty()) return drawPanel(item, box);
 
     const Pictures::Entry* entry = pictures.find(item.picture);
@@ -327,18 +329,52 @@ void FrameDrawer::copy(SDL_Texture* t, const SDL_Rect& dst, bool upsideDown) {
 }
 
 // Two soft layers: a tight contact shadow and a wide, fainter one further
-// down-right, both growing with the lift.
-void FrameDrawer::drawShadow(const DrawItem& item, PixelBox box) {
-    float s = viewport_.scale();
-    float lift = std::min(item.lift, 1.0f);
-    float radius = item.cornerRadius > 0 ? item.cornerRadius * s : std::min(box.w, box.h) * 0.06f;
-    auto layer = [&](float offsetUnits, float blurUnits, float alpha) {
-        PixelBox b{box.x + offsetUnits * s, box.y + offsetUnits * s, box.w, box.h};
-        mesh_.softRoundRect(b, radius, blurUnits * s, SDL_Color{0, 0, 0, toByte(alpha * item.color.a)});
-    };
-    layer(item.lift * 3, 3 + lift * 4, 0.22f);
-    layer(item.lift * 8, 6 + lift * 14, 0.20f);
-    mesh_.draw(renderer_);
+// down-right, both growing with the lift. In whole pixels from the item's
+// pixel rect, so a card in flight keeps one raster of its shadow.
+FrameDrawer::ShadowPlace FrameDrawer::placeShadow(const DrawItem& item) const {
+    const float s = viewport_.scale();
+    const float lift = std::min(item.lift, 1.0f);
+    const SDL_Rect box = toPixelRect(item.rect);
+    ShadowKey key{box.w, box.h, int(std::lround(item.lift * 3 * s)), int(std::lround(item.lift * 8 * s)),
+                  item.cornerRadius > 0 ? item.cornerRadius * s : std::min(box.w, box.h) * 0.06f,
+                  (3 + lift * 4) * s, (6 + lift * 14) * s, toByte(0.22f * item.color.a), toByte(0.20f * item.color.a)};
+    const int margin = int(std::ceil(std::max(key.nearBlur, key.farBlur) / 2)) + 2;
+    const int reach = std::max(key.near, key.far);
+    return {key, SDL_Rect{box.x - margin, box.y - margin, box.w + 2 * margin + reach, box.h + 2 * margin + reach},
+            margin};
+}
+
+// Black layers over clear pixels leave black with their combined coverage,
+// so the raster blended once darkens as the two layers drawn in turn.
+SDL_Texture* FrameDrawer::shadowTexture(const ShadowPlace& place) {
+    const ShadowKey& k = place.key;
+    if (TexturePtr* t = shadows_.find(k)) return t->get();
+    TexturePtr t;
+    if (sane(place.dst.w, place.dst.h)) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, place.dst.w, place.dst.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        RendererPtr painter(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+        if (painter) {
+            SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_BLEND);
+            ShapeMesh mesh;
+            auto layer = [&](int offset, float blur, int alpha) {
+                PixelBox b{float(place.margin + offset), float(place.margin + offset), float(k.w), float(k.h)};
+                mesh.softRoundRect(b, k.radius, blur, SDL_Color{0, 0, 0, Uint8(alpha)});
+            };
+            layer(k.near, k.nearBlur, k.nearAlpha);
+            layer(k.far, k.farBlur, k.farAlpha);
+            mesh.draw(painter.get());
+            SDL_RenderFlush(painter.get());
+            painter.reset();
+            t = upload(surface.get());
+        }
+    }
+    const std::size_t bytes = pixelBytes(t.get());
+    return shadows_.insert(k, std::move(t), bytes).get();
+}
+
+void FrameDrawer::drawShadow(const DrawItem& item) {
+    ShadowPlace place = placeShadow(item);
+    if (SDL_Texture* t = shadowTexture(place)) SDL_RenderCopy(renderer_, t, nullptr, &place.dst);
 }
 
 // A plain backdrop as large as the canvas (the table's felt, a panel's

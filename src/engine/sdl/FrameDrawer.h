@@ -39,6 +39,9 @@ public:
     static constexpr std::size_t kPaintedBytes = 64u << 20;
     static constexpr std::size_t kTextBytes = 32u << 20;
     static constexpr std::size_t kDecodedBytes = 32u << 20;
+    // A lifted card's shadow at a 4K window weighs about 1 MiB.
+    static constexpr std::size_t kShadowCapacity = 16;
+    static constexpr std::size_t kShadowBytes = 16u << 20;
     // The glow of a marked picture: how far it reaches out, and the solid
     // band along its edge, in canvas units.
     static constexpr float kGlowSpread = 9;
@@ -61,7 +64,9 @@ public:
     // the output keeps the pixels they gave.
     void letGoOfRasters();
     // The bytes of pixels the caches hold (for tests and figures).
-    std::size_t cachedBytes() const { return painted_.bytes() + decoded_.bytes() + texts_.bytes(); }
+    std::size_t cachedBytes() const {
+        return painted_.bytes() + decoded_.bytes() + texts_.bytes() + shadows_.bytes();
+    }
     // How many pixels the last draw painted (for tests and figures).
     long long lastPaintedPixels() const { return lastPainted_; }
     // The rectangles the last draw painted; none when it drew the output whole.
@@ -92,6 +97,20 @@ private:
         auto operator<=>(const TextKey&) const = default;
     };
 
+    // A drop shadow in whole pixels, relative to its item's pixel rect.
+    struct ShadowKey {
+        int w, h;          // the item's pixel size
+        int near, far;     // each layer's offset down-right
+        float radius, nearBlur, farBlur;
+        int nearAlpha, farAlpha;
+        auto operator<=>(const ShadowKey&) const = default;
+    };
+    struct ShadowPlace {
+        ShadowKey key;
+        SDL_Rect dst;  // the raster's place in the window
+        int margin;    // its room around the shadow's boxes
+    };
+
     struct TextPlace {
         SDL_Texture* texture = nullptr;
         SDL_Rect dst{};
@@ -109,7 +128,9 @@ private:
     void applyClip(const SDL_Rect* r);
 
     void drawImage(const DrawItem& item, const Pictures& pictures);
-    void drawShadow(const DrawItem& item, PixelBox box);
+    void drawShadow(const DrawItem& item);
+    ShadowPlace placeShadow(const DrawItem& item) const;
+    SDL_Texture* shadowTexture(const ShadowPlace& place);
     void drawPanel(const DrawItem& item, PixelBox box);
     bool coversCanvas(const DrawItem& item) const;
     static void blendOnto(Color& under, const Color& over);
@@ -151,6 +172,7 @@ private:
     LruCache<PaintedKey, TexturePtr> painted_{kPaintedCapacity, kPaintedBytes};
     LruCache<DecodedKey, TexturePtr> decoded_{kDecodedCapacity, kDecodedBytes};
     LruCache<TextKey, TexturePtr> texts_{kTextCapacity, kTextBytes};
+    LruCache<ShadowKey, TexturePtr> shadows_{kShadowCapacity, kShadowBytes};
     std::set<std::string> reported_;
     Color edgeColor_ = Color::black();
 };
