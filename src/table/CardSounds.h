@@ -1,6 +1,6 @@
 #pragma once
-// The table's sounds, made by the program when it starts (see CardSounds.cpp
-// for how each is made) and played by TableSounds.
+// The table's sounds, made by the program when a table first opens (see
+// CardSounds.cpp for how each is made) and played by TableSounds.
 #include "table/TableEvent.h"
 
 namespace engine {

@@ -84,7 +84,6 @@ void addComponentTypes(engine::LayoutLoader& loader) {
 
 void install(screens::ScreenKit& kit) {
     registerCardArt(engine::Engine::get().pictures());
-    registerCardSounds(engine::Engine::get().sounds());
     addHandlers(kit.handlers());
     addComponentTypes(kit.loader());
     kit.addLayout("gameScene", kLayoutFile);
@@ -93,6 +92,9 @@ void install(screens::ScreenKit& kit) {
         g->bind(canvas, kLayoutFile);
         if (engine::Node* legend = canvas.findInTree("legend")) g->legend = legend->get<TableLegend>();
         installTableInspector(engine::Engine::get(), *g);
+        // Made when a table first opens: synthesising them takes a few
+        // milliseconds that the first screen should not wait for.
+        registerCardSounds(engine::Engine::get().sounds());
         canvas.add<TableSounds>();
         canvas.add<KeyboardPlay>();
     });
