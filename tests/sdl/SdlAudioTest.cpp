@@ -89,6 +89,10 @@ TEST(NoAudioDevice, PlaysSilentlyAfterOneLogLine) {
     std::vector<std::string> lines;
     LogSink previous = setLogSink([&](const std::string& l) { lines.push_back(l); });
     auto out = makeSdlAudio();
+    EXPECT_TRUE(lines.empty()) << "no device is looked for before the first frame's sounds";
+    out->stopAll();
+    EXPECT_TRUE(lines.empty());
+    out->pump();
     out->play(steady(1000, 100, "beep"));
     out->pump();
     out->stopAll();

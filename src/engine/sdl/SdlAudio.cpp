@@ -123,9 +123,7 @@ std::unique_ptr<AudioOutput> silentAfter(const std::string& why) {
     return std::make_unique<SilentAudio>();
 }
 
-}  // namespace
-
-std::unique_ptr<AudioOutput> makeSdlAudio() {
+std::unique_ptr<AudioOutput> openSdlAudio() {
     if (std::string why = startAudio(); !why.empty()) return silentAfter(why);
     SDL_AudioSpec want{};
     want.freq = kSoundRate;
@@ -143,5 +141,30 @@ std::unique_ptr<AudioOutput> makeSdlAudio() {
     logTrace(std::string("sound: playing on ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
     return std::make_unique<SdlAudio>(device);
 }
+
+// Opens the device when first asked to play or to be fed: the frames feed
+// it after they are shown, so the first frame does not wait for a sound
+// server to answer.
+class DeferredSdlAudio final : public AudioOutput {
+public:
+    void play(SoundClipPtr clip) override { device().play(std::move(clip)); }
+    void stopAll() override {
+        if (device_) device_->stopAll();
+    }
+    void pump() override { device().pump(); }
+    bool playing() const override { return device_ && device_->playing(); }
+
+private:
+    AudioOutput& device() {
+        if (!device_) device_ = openSdlAudio();
+        return *device_;
+    }
+
+    std::unique_ptr<AudioOutput> device_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> makeSdlAudio() { return std::make_unique<DeferredSdlAudio>(); }
 
 }  // namespace engine

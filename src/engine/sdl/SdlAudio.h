@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Opens the default audio device; without one (no sound server, no card)
+// The default audio device, opened at the first sound or the first feed
+// (after the first frame is shown); without one (no sound server, no card)
 // the game plays silently, after one log line.
 std::unique_ptr<AudioOutput> makeSdlAudio();
 

@@ -285,7 +285,6 @@ bool SdlPlatform::openWindow(bool openGl) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_.get(), 135, 240);
-    setWindowIcon();
     return true;
 }
 
@@ -295,8 +294,9 @@ std::string SdlPlatform::rendererName() const {
     return info.name;
 }
 
+// Set once the first frame is shown: decoding it is not worth the wait.
 void SdlPlatform::setWindowIcon() {
-    if (options_.iconFile.empty()) return;
+    if (options_.iconFile.empty() || !window_) return;
     SurfacePtr icon = loadImageFile(options_.iconFile);
     if (!icon) {
         logWarning("no window icon from " + options_.iconFile + ": " + SDL_GetError());
@@ -428,7 +428,10 @@ void SdlPlatform::present(const DrawList& frame, const Pictures& pictures) {
 #ifdef __EMSCRIPTEN__
     browserShowEdgeColor(drawer_->edgeColor());
 #endif
-    if (!presented_) reportFirstFrame();
+    if (!presented_) {
+        reportFirstFrame();
+        setWindowIcon();
+    }
     remember(frame, pictures);
 }
 
