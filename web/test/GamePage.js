@@ -12,10 +12,11 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-function launch(profile) {
+// `extraArgs` go to Chromium after its usual ones (an autoplay rule, say).
+function launch(profile, extraArgs = []) {
   const args = ['--headless', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--mute-audio',
-                `--user-data-dir=${profile}`];
+                `--user-data-dir=${profile}`, ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: false, args, protocolTimeout: 120000 });
 }
@@ -23,12 +24,17 @@ function launch(profile) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 class GamePage {
-  // Opens `url` in a phone viewport; `args` go to the game's command line.
-  static async open(browser, url, { args = [], viewport = PHONE, log = [] } = {}) {
+  // Opens `url` in a phone viewport and waits for the game's first frame;
+  // `args` go to the game's command line, the page's console goes to `log`.
+  // `beforeLoad(page)` runs once the viewport is set, before the page is
+  // asked for (what a test must set up before the game starts: safe-area
+  // insets, the network's counters).
+  static async open(browser, url, { args = [], viewport = PHONE, log = [], beforeLoad = null } = {}) {
     const page = await browser.newPage();
     page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => log.push(`pageerror: ${e.stack || e.message}`));
     await page.setViewport(viewport);
+    if (beforeLoad) await beforeLoad(page);
     await page.evaluateOnNewDocument((a) => { window.quandelArguments = a; }, args);
     const game = new GamePage(page, log);
     await game.load(url);
@@ -66,6 +72,18 @@ class GamePage {
     const failed = await this.page.evaluate(() => document.querySelector('#loading.failed') &&
                                             document.getElementById('loading-text').textContent);
     if (failed) throw new Error(failed);
+  }
+
+  // The main menu, ready for a touch.
+  menu(what = 'the menu') {
+    return this.until((x) => x.scene === 'menuScene' && x.objects.btn_play && x.objects.btn_play.visible, what);
+  }
+
+  // From the menu, Play: the new-game popup, open and at rest.
+  async newGame(what = 'the new-game popup') {
+    await this.tap('btn_play');
+    await this.until((x) => x.objects.newGame && x.objects.newGame.visible && x.objects['newGame/img_newGameBox/btn_solo'], what);
+    await sleep(400);
   }
 
   async call(fn, arg) {

@@ -172,11 +172,11 @@ async function bothInMatch(desktop, what, timeoutMs = 60000) {
   await settle(desktop);
 }
 
-async function openFriendPanel() {
-  await page.until((d) => d.scene === 'menuScene', 'the menu', 60000);
-  await page.tap('@_playButton');
+async function openFriendPanel(game = page) {
+  await game.until((d) => d.scene === 'menuScene', 'the menu', 60000);
+  await game.tap('@_playButton');
   await sleep(400);
-  await page.tap('@_playFriend');
+  await game.tap('@_playFriend');
   await sleep(400);
 }
 
@@ -227,11 +227,7 @@ async function refusedJoins(browser, url, args, log, playedCode) {
     const context = await browser.createBrowserContext();
     try {
       const other = await GamePage.open(context, url, { args, log });
-      await other.until((d) => d.scene === 'menuScene', 'the menu', 60000);
-      await other.tap('@_playButton');
-      await sleep(400);
-      await other.tap('@_playFriend');
-      await sleep(400);
+      await openFriendPanel(other);
       await other.tap('@_friendFocusCode');
       await other.script([`type ${c.code}`]);
       await other.tap('@_friendJoin');

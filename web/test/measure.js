@@ -40,16 +40,13 @@ async function load(url, { cpuSlowdown = 1, sent = null } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quandel-measure-'));
   const browser = await launch(profile);
   try {
-    const page = await browser.newPage();
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    if (cpuSlowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
     let transferred = 0;
-    cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
-    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-    await page.evaluateOnNewDocument(() => { window.quandelArguments = ['--offline']; });
-    const game = new GamePage(page, []);
-    await game.load(url);
+    const { page } = await GamePage.open(browser, url, { args: ['--offline'], beforeLoad: async (p) => {
+      const cdp = await p.createCDPSession();
+      await cdp.send('Network.enable');
+      if (cpuSlowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+      cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+    } });
     const firstFrameMs = await page.evaluate(() => window.quandelFirstFrameMs);
     let kept = null;
     if (sent) {
