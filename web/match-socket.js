@@ -10,6 +10,8 @@
   var MUC_USER = MUC + '#user';
   var MUC_OWNER = MUC + '#owner';
   var MUC_ADMIN = MUC + '#admin';
+  var PING = 'urn:xmpp:ping';
+  var STANZAS = 'urn:ietf:params:xml:ns:xmpp-stanzas';
 
   // strophe.js puts Strophe, $pres, $msg and $iq on the page's global object.
   function lib() {
@@ -40,6 +42,30 @@
       for (var c = error.firstElementChild; c; c = c.nextElementSibling) r.errors.push(c.localName);
     }
     return r;
+  }
+
+  // The answer to a ping: the error's conditions say whether it came from
+  // the occupant's device or from a server that found nobody there.
+  function pongRecord(st) {
+    var r = { kind: 'pong', from: st.getAttribute('from') || '', type: st.getAttribute('type') || '', errors: [] };
+    var error = childrenNamed(st, 'error')[0];
+    if (error) {
+      for (var c = error.firstElementChild; c; c = c.nextElementSibling) r.errors.push(c.localName);
+    }
+    return r;
+  }
+
+  // Answered at once, between frames: a device whose game is slow to draw
+  // is still there. Any other question is answered as not offered.
+  function answerIq(S, conn, st) {
+    var to = st.getAttribute('from');
+    var id = st.getAttribute('id');
+    var attrs = { type: childrenNamed(st, 'ping', PING).length > 0 ? 'result' : 'error', id: id };
+    if (to) attrs.to = to;
+    var answer = S.$iq(attrs);
+    if (attrs.type === 'error') answer.c('error', { type: 'cancel' }).c('service-unavailable', { xmlns: STANZAS });
+    conn.send(answer);
+    return true;
   }
 
   function messageRecord(st) {
@@ -79,6 +105,7 @@
           l.up = true;
           conn.addHandler(function (st) { l.queue.push(presenceRecord(st)); return true; }, null, 'presence');
           conn.addHandler(function (st) { l.queue.push(messageRecord(st)); return true; }, null, 'message');
+          conn.addHandler(function (st) { return answerIq(S, conn, st); }, null, 'iq', 'get');
           l.queue.push({ kind: 'up' });
         } else if (status === St.CONNFAIL || status === St.AUTHFAIL || status === St.ERROR) {
           failure = condition || (status === St.AUTHFAIL ? 'the server refused the anonymous login' : 'connection failed');
@@ -128,6 +155,16 @@
       var iq = S.$iq({ type: 'set', to: to }).c('query', { xmlns: MUC_ADMIN }).c('item', attrs);
       if (reason) iq.c('reason').t(reason);
       l.conn.sendIQ(iq, null, null, 15000);
+    },
+    // A ping to a room occupant; the answer comes as {kind:'pong'}. No answer
+    // is the game's to time: nothing is queued then.
+    ping: function (id, to) {
+      var l = links[id];
+      var S = lib();
+      if (!l || !l.up) return;
+      var iq = S.$iq({ type: 'get', to: to }).c('ping', { xmlns: PING });
+      var answer = function (st) { if (st && links[id] === l) l.queue.push(pongRecord(st)); };
+      l.conn.sendIQ(iq, answer, answer, 60000);
     },
     message: function (id, to, body) {
       var l = links[id];

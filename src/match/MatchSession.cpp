@@ -83,8 +83,8 @@ MatchSession& MatchSession::current() {
 
 void MatchSession::reset() { slot().reset(); }
 
-MatchSession::MatchSession(engine::MatchTransport* transport, engine::KeyValueStore& store)
-    : transport_(transport), store_(store) {}
+MatchSession::MatchSession(engine::MatchTransport* transport, engine::KeyValueStore& store, PeerCheck check)
+    : transport_(transport), store_(store), check_(check) {}
 
 void MatchSession::host(const engine::MatchServerAddress& server, const std::string& name) {
     start(server, true, newJoinCode(), name);
@@ -221,6 +221,37 @@ void MatchSession::update() {
     if (!transport_ || phase_ == Phase::Idle) return;
     for (const auto& e : transport_->takeEvents()) onEvent(e);
     if (reconnectAt_ && Clock::now() >= *reconnectAt_) connectNow();
+    checkPeer();
+}
+
+void MatchSession::heardFromPeer() {
+    peerHeardAt_ = Clock::now();
+    pingedAt_.reset();
+}
+
+// Events are read before this runs, so an answer that arrived while the
+// program was busy counts before the wait for it is judged.
+void MatchSession::checkPeer() {
+    if (phase_ != Phase::Playing || !peerPresent_ || transport_->state() != engine::MatchLinkState::InRoom) {
+        pingedAt_.reset();
+        return;
+    }
+    const auto now = Clock::now();
+    const std::string peer = seatName(otherSeat(seat_));
+    if (!pingedAt_) {
+        if (now - peerHeardAt_ < check_.quietBeforePing) return;
+        pingedAt_ = now;
+        transport_->pingOccupant(peer);
+        return;
+    }
+    if (now - *pingedAt_ < check_.answerWithin) return;
+    engine::logWarning("Match: the other device has not answered for " +
+                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now - peerHeardAt_).count()) +
+                       " s; its old connection is removed from the room so it can come back");
+    transport_->removeOccupant(peer, "This device stopped answering; it may join again.");
+    // The room tells its departure (PeerLeft). Should the removal not take,
+    // the next quiet spell asks again.
+    heardFromPeer();
 }
 
 void MatchSession::onEvent(const engine::MatchEvent& e) {
@@ -241,8 +272,16 @@ void MatchSession::onEvent(const engine::MatchEvent& e) {
         case K::PeerLeft: onPeerLeft(e); break;
         case K::Message: onMessage(e); break;
         case K::Kicked:
+            // A seat once held is taken again: the other device removed this
+            // one when it thought it gone (too slow to answer) and opens the
+            // room again as for any departure.
             engine::logWarning("Match: removed from the room");
-            end(Problem::Full);
+            if (!everJoined_) return end(Problem::Full);
+            transport_->disconnect();
+            scheduleReconnect();
+            break;
+        case K::PeerAnswered:
+            if (e.nick == seatName(otherSeat(seat_))) heardFromPeer();
             break;
     }
 }
@@ -253,6 +292,7 @@ void MatchSession::onJoined(bool created) {
     attempts_ = 0;
     if (problem_ == Problem::Unreachable) problem_ = Problem::None;
     phase_ = peerPresent_ ? Phase::Playing : Phase::Waiting;
+    heardFromPeer();
     if (peerPresent_ && !peerAddress_.empty()) lockRoom(peerAddress_);
     sendHello();
 }
@@ -277,6 +317,7 @@ void MatchSession::onPeerJoined(const engine::MatchEvent& e) {
     peerPresent_ = true;
     peerAddress_ = e.realAddress;
     peerGoneSince_ = {};
+    heardFromPeer();
     // Found in the room while entering it: our hello follows the entry. The
     // session's own phase tells, not the link's state: the entry's events
     // come in one batch, and by the time this one is read the link is in
@@ -316,6 +357,7 @@ void MatchSession::refuse(const std::string& why) {
 
 void MatchSession::onMessage(const engine::MatchEvent& e) {
     if (e.nick != seatName(otherSeat(seat_))) return refuse("from '" + e.nick.substr(0, 24) + "', who is no player");
+    heardFromPeer();
     ReadResult r = read(e.body);
     if (!r.message) return refuse(r.refusal);
     const MatchMessage& m = *r.message;

@@ -33,6 +33,21 @@ enum class Phase {
 
 enum class Problem { None, Unreachable, NoSuchCode, Full, Lost, Diverged, OpponentLeft };
 
+// A connection that dies without a word (a phone asleep, its network gone)
+// keeps its seat in the room until the server notices, which can take many
+// minutes, and the returning device is refused meanwhile. So the player who
+// stays asks a quiet other device whether it is there, and removes it from
+// the room when it does not answer. Generous on purpose: a live phone on a
+// slow network or a loaded server answers a ping within seconds, and the
+// players' own turns keep the check away while a match is lively.
+struct PeerCheck {
+    // Ask once the other has sent nothing for this long, both in the room;
+    // at most once per such quiet spell.
+    std::chrono::milliseconds quietBeforePing{25000};
+    // No answer within this: the other's connection is taken for dead.
+    std::chrono::milliseconds answerWithin{20000};
+};
+
 class MatchSession {
 public:
     using Clock = std::chrono::steady_clock;
@@ -42,7 +57,7 @@ public:
     // Forgets the current session (tests, and a program that ends).
     static void reset();
 
-    MatchSession(engine::MatchTransport* transport, engine::KeyValueStore& store);
+    MatchSession(engine::MatchTransport* transport, engine::KeyValueStore& store, PeerCheck check = {});
 
     // The server of the setting: --match-server, else the stored MatchServer,
     // else the default; a value that does not parse falls back (logged).
@@ -107,6 +122,8 @@ private:
     void onPeerJoined(const engine::MatchEvent& e);
     void onPeerLeft(const engine::MatchEvent& e);
     void onMessage(const engine::MatchEvent& e);
+    void heardFromPeer();
+    void checkPeer();
     void onHello(const MatchMessage& m);
     void lockRoom(const std::string& peerAddress);
     void onSequenced(const MatchMessage& m, const std::string& body);
@@ -130,6 +147,9 @@ private:
     bool peerPresent_ = false;
     std::string peerAddress_;
     Clock::time_point peerGoneSince_{};
+    PeerCheck check_;
+    Clock::time_point peerHeardAt_{};             // the other's last message, arrival or answer
+    std::optional<Clock::time_point> pingedAt_;  // a ping waiting for its answer
     std::vector<std::string> sent_;  // bodies by sequence number - 1
     int64_t sentSeq_ = 0;
     int64_t received_ = 0;           // taken by the game

@@ -14,6 +14,7 @@ using engine::MatchEventKind;
 using engine::MatchLinkState;
 using engine::MatchRoom;
 using engine::RoomMessage;
+using engine::RoomPingAnswer;
 using engine::RoomPresence;
 using engine::RoomRequest;
 
@@ -27,7 +28,7 @@ struct Configured {
     bool ok;
 };
 struct Down {};
-using Step = std::variant<Join, Leave, RoomPresence, RoomMessage, Configured, Down>;
+using Step = std::variant<Join, Leave, RoomPresence, RoomMessage, Configured, Down, RoomPingAnswer>;
 
 RoomPresence occupant(const std::string& nick, const std::string& type = "", const std::string& realAddress = "") {
     RoomPresence p;
@@ -49,6 +50,10 @@ RoomPresence refused(std::vector<std::string> conditions) {
     RoomPresence p = occupant("me", "error");
     p.errors = std::move(conditions);
     return p;
+}
+
+RoomPingAnswer pong(const std::string& nick, const std::string& type, std::vector<std::string> errors = {}) {
+    return {kRoom + "/" + nick, type, std::move(errors)};
 }
 
 RoomMessage said(const std::string& from, std::optional<std::string> body, bool delayed = false,
@@ -74,6 +79,7 @@ std::string line(const MatchEvent& e) {
     case MatchEventKind::PeerLeft: return "PeerLeft " + e.nick;
     case MatchEventKind::Message: return "Message " + e.nick + ": " + e.body;
     case MatchEventKind::Kicked: return "Kicked";
+    case MatchEventKind::PeerAnswered: return "PeerAnswered " + e.nick;
     }
     return "?";
 }
@@ -160,6 +166,22 @@ const Case kCases[] = {
      {"Joined"},
      {"enter", "leave"},
      MatchLinkState::Online},
+    // A ping's answer from the device, or its error (a client without ping),
+    // shows it is there; the server's word that nobody answered does not.
+    {"APingAnsweredOrRefusedByTheDeviceShowsItIsThere",
+     {Join{false}, self({"110"}), occupant("bob"), occupant("carol"), pong("bob", "result"),
+      pong("carol", "error", {"service-unavailable", "text"}), pong("bob", "error", {"feature-not-implemented"}),
+      pong("bob", "error", {"remote-server-timeout"}), pong("bob", "error", {"recipient-unavailable"}),
+      pong("carol", "error", {"item-not-found"}), pong("bob", "get"), pong("dave", "result"),
+      RoomPingAnswer{"other@rooms.localhost/bob", "result", {}}},
+     {"Joined", "PeerJoined bob", "PeerJoined carol", "PeerAnswered bob", "PeerAnswered carol", "PeerAnswered bob"},
+     {"enter"}},
+    {"APingAnswerAfterTheOccupantLeftOrWeDidIsPassedOver",
+     {Join{false}, self({"110"}), occupant("bob"), occupant("bob", "unavailable"), pong("bob", "result"),
+      occupant("carol"), Leave{}, pong("carol", "result")},
+     {"Joined", "PeerJoined bob", "PeerLeft bob", "PeerJoined carol"},
+     {"enter", "leave"},
+     MatchLinkState::Online},
     {"TheLinkGoingDownEndsTheRoomAndIsToldOnce",
      {Join{false}, occupant("bob"), self({"110"}), Down{}, Down{}, self({"110"}), Join{true}},
      {"PeerJoined bob", "Joined", "Disconnected: gone", "JoinRefused Other: not connected"},
@@ -191,6 +213,7 @@ TEST_P(MatchRoomRules, RecordsInEventsOut) {
                 if constexpr (std::is_same_v<S, RoomMessage>) room.onMessage(s);
                 if constexpr (std::is_same_v<S, Configured>) room.onConfigured(s.ok);
                 if constexpr (std::is_same_v<S, Down>) room.down("gone");
+                if constexpr (std::is_same_v<S, RoomPingAnswer>) room.onPingAnswer(s);
             },
             step);
     }

@@ -179,6 +179,23 @@ void MatchRoom::onMessage(const RoomMessage& m) {
     push(std::move(e));
 }
 
+// The room passes a ping on to the occupant's own connection. An answer, or
+// an error from its device (a client without ping says so), shows the device
+// is there; errors telling that the occupant is gone or did not answer in
+// time (the server's own timeout) show nothing.
+void MatchRoom::onPingAnswer(const RoomPingAnswer& a) {
+    if (!inRoom() || bareOf(a.from) != address_) return;
+    std::string nick = resourceOf(a.from);
+    if (!occupants_.count(nick)) return;
+    if (a.type != "result") {
+        if (a.type != "error") return;
+        for (const char* silent : {"item-not-found", "recipient-unavailable", "remote-server-timeout",
+                                   "remote-server-not-found", "not-acceptable", "gone"})
+            if (contains(a.errors, silent)) return;
+    }
+    push(peerEvent(MatchEventKind::PeerAnswered, nick));
+}
+
 std::vector<MatchEvent> MatchRoom::takeEvents() {
     std::vector<MatchEvent> out = std::move(events_);
     events_.clear();

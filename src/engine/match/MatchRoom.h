@@ -32,6 +32,13 @@ struct RoomMessage {
     std::optional<std::string> body;
 };
 
+// The answer to a ping sent to an occupant, as the link read it.
+struct RoomPingAnswer {
+    std::string from;                 // room@domain/nick
+    std::string type;                 // "result" or "error"
+    std::vector<std::string> errors;  // type "error": the error's conditions
+};
+
 // What the room needs sent on the link.
 enum class RoomRequest {
     Enter,         // presence to occupantAddress(), asking for no history
@@ -57,6 +64,7 @@ public:
     void onPresence(const RoomPresence& presence);
     void onMessage(const RoomMessage& message);
     void onConfigured(bool ok);  // the answer to ConfigureNew
+    void onPingAnswer(const RoomPingAnswer& answer);
 
     MatchLinkState state() const { return state_; }
     bool inRoom() const { return state_ == MatchLinkState::InRoom; }

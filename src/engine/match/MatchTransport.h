@@ -24,6 +24,7 @@ enum class MatchEventKind {
     PeerLeft,      // another occupant left or was removed
     Message,       // a room message from `nick` (never one of our own)
     Kicked,        // we were removed from the room
+    PeerAnswered,  // `nick` answered our ping: its device is there
 };
 
 enum class JoinRefusal { None, NoSuchRoom, Full, NickInUse, Other };
@@ -57,6 +58,10 @@ public:
     virtual void setRules(const RoomRules& rules) = 0;
     virtual void makeOwner(const std::string& realAddress) = 0;
     virtual void removeOccupant(const std::string& nick, const std::string& reason) = 0;
+    // Asks the device of occupant `nick` whether it is still there (an XMPP
+    // ping through the room). A sign of life comes back as PeerAnswered;
+    // silence is all a dead connection gives, so the caller keeps the time.
+    virtual void pingOccupant(const std::string& nick) = 0;
     // Sends a message to everyone in the room.
     virtual void send(const std::string& body) = 0;
     // Advances the link without waiting. Once per frame.

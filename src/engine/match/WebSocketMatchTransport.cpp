@@ -27,6 +27,7 @@ EM_JS(void, socketAdmin, (int link, const char* to, const char* key, const char*
     Module.quandelXmpp.admin(link, UTF8ToString(to), UTF8ToString(key), UTF8ToString(value), UTF8ToString(what),
                              UTF8ToString(level), UTF8ToString(reason));
 });
+EM_JS(void, socketPing, (int link, const char* to), { Module.quandelXmpp.ping(link, UTF8ToString(to)); });
 EM_JS(void, socketMessage, (int link, const char* to, const char* body),
       { Module.quandelXmpp.message(link, UTF8ToString(to), UTF8ToString(body)); });
 EM_JS(int, socketPendingBytes, (int link), {
@@ -129,6 +130,10 @@ void WebSocketMatchTransport::removeOccupant(const std::string& nick, const std:
         socketAdmin(link_, room_.address().c_str(), "nick", nick.c_str(), "role", "none", reason.c_str());
 }
 
+void WebSocketMatchTransport::pingOccupant(const std::string& nick) {
+    if (room_.inRoom()) socketPing(link_, (room_.address() + "/" + nick).c_str());
+}
+
 void WebSocketMatchTransport::send(const std::string& body) {
     if (room_.inRoom()) socketMessage(link_, room_.address().c_str(), body.c_str());
 }
@@ -145,6 +150,8 @@ void WebSocketMatchTransport::onRecord(const nlohmann::json& r) {
         room_.onMessage(messageRecord(r));
     } else if (kind == "configured") {
         room_.onConfigured(r.value("ok", false));
+    } else if (kind == "pong") {
+        room_.onPingAnswer({.from = text(r, "from"), .type = text(r, "type"), .errors = texts(r, "errors")});
     }
 }
 

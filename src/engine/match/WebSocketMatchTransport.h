@@ -35,6 +35,7 @@ public:
     void setRules(const RoomRules& rules) override;
     void makeOwner(const std::string& realAddress) override;
     void removeOccupant(const std::string& nick, const std::string& reason) override;
+    void pingOccupant(const std::string& nick) override;
     void send(const std::string& body) override;
     void poll() override;
     std::vector<MatchEvent> takeEvents() override;

@@ -13,6 +13,8 @@ constexpr const char* kMucUserNs = "http://jabber.org/protocol/muc#user";
 constexpr const char* kMucOwnerNs = "http://jabber.org/protocol/muc#owner";
 constexpr const char* kMucAdminNs = "http://jabber.org/protocol/muc#admin";
 constexpr const char* kDataNs = "jabber:x:data";
+constexpr const char* kPingNs = "urn:xmpp:ping";
+constexpr const char* kStanzaErrorNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
 
 // libstrophe's own log lines go to the trace: what a developer needs when a
 // connection misbehaves, and nothing a player must see. A certificate that
@@ -47,6 +49,10 @@ int onPresenceStanza(xmpp_conn_t*, xmpp_stanza_t* st, void* self) {
 }
 int onMessageStanza(xmpp_conn_t*, xmpp_stanza_t* st, void* self) {
     static_cast<XmppMatchTransport*>(self)->onMessage(st);
+    return 1;
+}
+int onIqGetStanza(xmpp_conn_t*, xmpp_stanza_t* st, void* self) {
+    static_cast<XmppMatchTransport*>(self)->onIqGet(st);
     return 1;
 }
 
@@ -167,6 +173,7 @@ void XmppMatchTransport::onConnection(xmpp_conn_event_t status, int error, xmpp_
     if (status == XMPP_CONN_CONNECT) {
         xmpp_handler_add(conn_, onPresenceStanza, nullptr, "presence", nullptr, this);
         xmpp_handler_add(conn_, onMessageStanza, nullptr, "message", nullptr, this);
+        xmpp_handler_add(conn_, onIqGetStanza, nullptr, "iq", "get", this);
         room_.up();
         return;
     }
@@ -255,6 +262,45 @@ void XmppMatchTransport::makeOwner(const std::string& realAddress) {
 
 void XmppMatchTransport::removeOccupant(const std::string& nick, const std::string& reason) {
     sendAdminItem("nick", nick, "role", "none", reason);
+}
+
+static int onPingAnswerStanza(xmpp_conn_t*, xmpp_stanza_t* st, void* self) {
+    static_cast<XmppMatchTransport*>(self)->onPingAnswer(st);
+    return 0;
+}
+
+void XmppMatchTransport::pingOccupant(const std::string& nick) {
+    if (!room_.inRoom()) return;
+    std::string id = newId();
+    xmpp_stanza_t* iq = xmpp_iq_new(ctx_, "get", id.c_str());
+    xmpp_id_handler_add(conn_, onPingAnswerStanza, id.c_str(), this);
+    xmpp_stanza_set_to(iq, (room_.address() + "/" + nick).c_str());
+    child(ctx_, iq, "ping", kPingNs);
+    sendStanza(iq);
+}
+
+void XmppMatchTransport::onPingAnswer(xmpp_stanza_t* st) {
+    RoomPingAnswer a;
+    a.from = attr(st, "from");
+    a.type = attr(st, "type");
+    xmpp_stanza_t* error = xmpp_stanza_get_child_by_name(st, "error");
+    for (xmpp_stanza_t* c = error ? xmpp_stanza_get_children(error) : nullptr; c; c = xmpp_stanza_get_next(c))
+        if (!nameOf(c).empty()) a.errors.push_back(nameOf(c));
+    room_.onPingAnswer(a);
+}
+
+// The other player's device asks whether this one is there: it is. Any
+// other question is answered as not offered, as every XMPP client must.
+void XmppMatchTransport::onIqGet(xmpp_stanza_t* st) {
+    const bool ping = xmpp_stanza_get_child_by_name_and_ns(st, "ping", kPingNs) != nullptr;
+    xmpp_stanza_t* answer = xmpp_iq_new(ctx_, ping ? "result" : "error", attr(st, "id").c_str());
+    if (std::string from = attr(st, "from"); !from.empty()) xmpp_stanza_set_to(answer, from.c_str());
+    if (!ping) {
+        xmpp_stanza_t* error = child(ctx_, answer, "error");
+        xmpp_stanza_set_attribute(error, "type", "cancel");
+        child(ctx_, error, "service-unavailable", kStanzaErrorNs);
+    }
+    sendStanza(answer);
 }
 
 void XmppMatchTransport::send(const std::string& body) {

@@ -29,6 +29,7 @@ public:
     void setRules(const RoomRules& rules) override;
     void makeOwner(const std::string& realAddress) override;
     void removeOccupant(const std::string& nick, const std::string& reason) override;
+    void pingOccupant(const std::string& nick) override;
     void send(const std::string& body) override;
     void poll() override;
     std::vector<MatchEvent> takeEvents() override;
@@ -38,6 +39,8 @@ public:
     void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t* streamError);
     void onPresence(xmpp_stanza_t* stanza);
     void onMessage(xmpp_stanza_t* stanza);
+    void onIqGet(xmpp_stanza_t* stanza);
+    void onPingAnswer(xmpp_stanza_t* stanza);
     void onRoomConfigured(bool ok) { room_.onConfigured(ok); }
     void onCertificateRefused(const char* why) { certificateRefusal_ = why ? why : "certificate refused"; }
 
