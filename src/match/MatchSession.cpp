@@ -229,6 +229,14 @@ void MatchSession::heardFromPeer() {
     pingedAt_.reset();
 }
 
+// A device that has just arrived is asked at once, to learn whether it
+// answers pings at all before its silence may count against it.
+void MatchSession::peerArrived() {
+    heardFromPeer();
+    peerHeardAt_ -= check_.quietBeforePing;
+    peerPings_ = PeerPings::Unknown;
+}
+
 // Events are read before this runs, so an answer that arrived while the
 // program was busy counts before the wait for it is judged.
 void MatchSession::checkPeer() {
@@ -241,10 +249,17 @@ void MatchSession::checkPeer() {
     if (!pingedAt_) {
         if (now - peerHeardAt_ < check_.quietBeforePing) return;
         pingedAt_ = now;
+        engine::logTrace("Match: the other device has been quiet; asking whether it is there");
         transport_->pingOccupant(peer);
         return;
     }
     if (now - *pingedAt_ < check_.answerWithin) return;
+    if (peerPings_ != PeerPings::Answered) {
+        if (peerPings_ == PeerPings::Unknown)
+            engine::logTrace("Match: the other device does not answer pings; it is not removed for being quiet");
+        peerPings_ = PeerPings::Silent;
+        return heardFromPeer();
+    }
     engine::logWarning("Match: the other device has not answered for " +
                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now - peerHeardAt_).count()) +
                        " s; its old connection is removed from the room so it can come back");
@@ -281,7 +296,10 @@ void MatchSession::onEvent(const engine::MatchEvent& e) {
             scheduleReconnect();
             break;
         case K::PeerAnswered:
-            if (e.nick == seatName(otherSeat(seat_))) heardFromPeer();
+            if (e.nick != seatName(otherSeat(seat_))) break;
+            if (peerPings_ != PeerPings::Answered) engine::logTrace("Match: the other device answers pings");
+            peerPings_ = PeerPings::Answered;
+            heardFromPeer();
             break;
     }
 }
@@ -292,7 +310,7 @@ void MatchSession::onJoined(bool created) {
     attempts_ = 0;
     if (problem_ == Problem::Unreachable) problem_ = Problem::None;
     phase_ = peerPresent_ ? Phase::Playing : Phase::Waiting;
-    heardFromPeer();
+    if (peerPresent_) peerArrived();
     if (peerPresent_ && !peerAddress_.empty()) lockRoom(peerAddress_);
     sendHello();
 }
@@ -317,7 +335,7 @@ void MatchSession::onPeerJoined(const engine::MatchEvent& e) {
     peerPresent_ = true;
     peerAddress_ = e.realAddress;
     peerGoneSince_ = {};
-    heardFromPeer();
+    peerArrived();
     // Found in the room while entering it: our hello follows the entry. The
     // session's own phase tells, not the link's state: the entry's events
     // come in one batch, and by the time this one is read the link is in

@@ -5,7 +5,8 @@
 // connects, reconnects with backoff after a drop, keeps the room locked to
 // the two players, and hands the game the other player's actions one at a
 // time, in order, each one checked. It outlives the screens; its state is in
-// the store, so a restarted program resumes it.
+// the store, so a restarted program resumes it. A quiet other device is asked
+// whether it is there (PeerCheck) and removed from the room when it is not.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -123,6 +124,7 @@ private:
     void onPeerLeft(const engine::MatchEvent& e);
     void onMessage(const engine::MatchEvent& e);
     void heardFromPeer();
+    void peerArrived();
     void checkPeer();
     void onHello(const MatchMessage& m);
     void lockRoom(const std::string& peerAddress);
@@ -150,6 +152,9 @@ private:
     PeerCheck check_;
     Clock::time_point peerHeardAt_{};             // the other's last message, arrival or answer
     std::optional<Clock::time_point> pingedAt_;  // a ping waiting for its answer
+    // Whether the other's device has shown it answers pings: one that never
+    // did (a version without them) is never removed for its silence.
+    enum class PeerPings { Unknown, Answered, Silent } peerPings_ = PeerPings::Unknown;
     std::vector<std::string> sent_;  // bodies by sequence number - 1
     int64_t sentSeq_ = 0;
     int64_t received_ = 0;           // taken by the game
