@@ -22,6 +22,7 @@ std::unique_ptr<MatchSession>& slot() {
 }
 
 // Seconds before the n-th reconnection attempt: 0.5, 1, 2, 4, 8, then 10.
+// The check of a quiet other device has its timings in MatchSession.h.
 std::chrono::milliseconds backoff(int attempt) {
     int ms = 500 << std::min(attempt, 5);
     return std::chrono::milliseconds(std::min(ms, 10000));
@@ -233,8 +234,8 @@ void MatchSession::heardFromPeer() {
 // answers pings at all before its silence may count against it.
 void MatchSession::peerArrived() {
     heardFromPeer();
-    peerHeardAt_ -= check_.quietBeforePing;
     peerPings_ = PeerPings::Unknown;
+    askPeerNow_ = true;
 }
 
 // Events are read before this runs, so an answer that arrived while the
@@ -247,7 +248,8 @@ void MatchSession::checkPeer() {
     const auto now = Clock::now();
     const std::string peer = seatName(otherSeat(seat_));
     if (!pingedAt_) {
-        if (now - peerHeardAt_ < check_.quietBeforePing) return;
+        if (!askPeerNow_ && now - peerHeardAt_ < check_.quietBeforePing) return;
+        askPeerNow_ = false;
         pingedAt_ = now;
         engine::logTrace("Match: the other device has been quiet; asking whether it is there");
         transport_->pingOccupant(peer);

@@ -38,15 +38,21 @@ enum class Problem { None, Unreachable, NoSuchCode, Full, Lost, Diverged, Oppone
 // keeps its seat in the room until the server notices, which can take many
 // minutes, and the returning device is refused meanwhile. So the player who
 // stays asks a quiet other device whether it is there, and removes it from
-// the room when it does not answer. Generous on purpose: a live phone on a
-// slow network or a loaded server answers a ping within seconds, and the
-// players' own turns keep the check away while a match is lively.
+// the room when it does not answer. Generous on purpose: a ping's round trip
+// stayed under a second even on a loaded server in the load test, 20 s
+// outlasts several TCP retransmissions of a phone on a poor network, and the
+// players' own moves keep the check away while a match is lively. A gone device's seat is free
+// again within 45 s of its last sign of life.
+//
+// Ask once the other has sent nothing for this long, both in the room; at
+// most once per such quiet spell.
+inline constexpr std::chrono::milliseconds kQuietBeforePing{25000};
+// No answer within this: the other's connection is taken for dead.
+inline constexpr std::chrono::milliseconds kPingAnswerWithin{20000};
+
 struct PeerCheck {
-    // Ask once the other has sent nothing for this long, both in the room;
-    // at most once per such quiet spell.
-    std::chrono::milliseconds quietBeforePing{25000};
-    // No answer within this: the other's connection is taken for dead.
-    std::chrono::milliseconds answerWithin{20000};
+    std::chrono::milliseconds quietBeforePing = kQuietBeforePing;
+    std::chrono::milliseconds answerWithin = kPingAnswerWithin;
 };
 
 class MatchSession {
@@ -155,6 +161,7 @@ private:
     // Whether the other's device has shown it answers pings: one that never
     // did (a version without them) is never removed for its silence.
     enum class PeerPings { Unknown, Answered, Silent } peerPings_ = PeerPings::Unknown;
+    bool askPeerNow_ = false;  // just arrived: asked at once, whatever it sends meanwhile
     std::vector<std::string> sent_;  // bodies by sequence number - 1
     int64_t sentSeq_ = 0;
     int64_t received_ = 0;           // taken by the game

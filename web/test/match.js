@@ -7,7 +7,8 @@
 // touch on the phone: a fault the desktop calls, the panel closed; the phone
 // sleeps (its socket closes, the page is frozen) while the desktop shows that
 // it waits and passes; the phone wakes, reconnects, gets the pass, and wins.
-// Then two more phones are refused: one joins a code no room has, one the
+// Each side checks at once that the other's device answers pings (a live
+// device never counts as gone). Then two more phones are refused: one joins a code no room has, one the
 // code of the finished match, whose room still holds both players.
 // Screenshots go to DIR/test-shots/match-*.png.
 // Usage: node match.js DIR [DESKTOP_BINARY]
@@ -69,7 +70,7 @@ class Desktop {
     this.start();
   }
   start() {
-    this.proc = spawn(desktopBinary, ['--headless', '--offline', '--data-dir', this.dataDir, '--lang', 'en',
+    this.proc = spawn(desktopBinary, ['--headless', '--offline', '--verbose', '--data-dir', this.dataDir, '--lang', 'en',
       '--match-server', `127.0.0.1:${this.server.port}/localhost`, '--script', '-'], { stdio: ['pipe', 'pipe', 'pipe'] });
     this.proc.stderr.on('data', (d) => { this.stderr += d; });
     this.waiting = [];
@@ -259,7 +260,7 @@ async function main() {
   fs.mkdirSync(shots, { recursive: true });
   try {
     const url = `http://127.0.0.1:${site.address().port}/index.html`;
-    const args = ['--offline', '--lang', 'en', '--match-server', `127.0.0.1:${server.httpPort}/localhost`];
+    const args = ['--offline', '--verbose', '--lang', 'en', '--match-server', `127.0.0.1:${server.httpPort}/localhost`];
     page = await GamePage.open(browser, url, { args, log });
     const cdp = await page.page.target().createCDPSession();
 
@@ -287,6 +288,11 @@ async function main() {
       if (g.piles.hand1.length !== 35 || g.piles.reserve1.length !== 13) throw new Error('a whole deal at each bottom');
     }
     if (pageGame.playerNo !== 1 || desktopGame.playerNo !== 2) throw new Error('the host (the browser) begins, on both');
+    // Each side asks the other's device at once whether it is there: the page
+    // answers the desktop's ping, and the desktop the page's.
+    const answered = /the other device answers pings/;
+    if (!answered.test(desktop.stderr)) throw new Error('the page did not answer the desktop\'s ping');
+    if (!log.some((l) => answered.test(l))) throw new Error('the desktop did not answer the page\'s ping');
     await page.screenshot(path.join(shots, 'match-dealt.png'));
 
     await layOut(desktop);
@@ -374,6 +380,8 @@ async function main() {
 
     const [pm, dm] = [await pageMatch(page), await desktop.match()];
     if (pm.refused !== 0 || dm.refused !== 0) throw new Error(`messages refused: page ${pm.refused}, desktop ${dm.refused}`);
+    const removed = /its old connection is removed/;
+    if (removed.test(desktop.stderr) || log.some((l) => removed.test(l))) throw new Error('a live device was removed as gone');
     if (/Match stopped/.test(desktop.stderr)) throw new Error(`the desktop stopped the match:\n${desktop.stderr.slice(-2000)}`);
     console.log(`match.js: desktop and browser played a match to the phone's win (code ${code}): the deal, ` +
                 `a near-end position, a called fault, the phone asleep while the desktop waited and passed, ` +
