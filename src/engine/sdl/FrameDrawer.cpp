@@ -90,6 +90,7 @@ void FrameDrawer::letGoOfRasters() {
     painted_.clear();
     texts_.clear();
     shadows_.clear();
+    shapes_.clear();
 }
 
 void FrameDrawer::forgetTextures() {
@@ -97,6 +98,7 @@ void FrameDrawer::forgetTextures() {
     decoded_.clear();
     texts_.clear();
     shadows_.clear();
+    shapes_.clear();
     layer_.reset();
     shown_ = false;
 }
@@ -390,13 +392,55 @@ bool FrameDrawer::coversCanvas(const DrawItem& item) const {
            item.rect.size.x >= viewport_.canvasSize.x - 0.5f && item.rect.size.y >= viewport_.canvasSize.y - 0.5f;
 }
 
+// A rounded or bordered panel is drawn from rasters of its fill and its
+// border made at its pixel size (its triangles, blended one by one, cost many
+// times its area on the software renderer); the border goes on after the
+// fill, as it would be blended over it.
 void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
     float s = viewport_.scale();
-    if (coversCanvas(item)) box = {0, 0, viewport_.windowSize.x, viewport_.windowSize.y};
-    mesh_.fillRoundRect(box, item.cornerRadius * s, toSdlColor(item.color));
-    if (item.borderWidth > 0 && item.borderColor.a > 0)
-        mesh_.strokeRoundRect(box, item.cornerRadius * s, item.borderWidth * s, toSdlColor(item.borderColor));
-    mesh_.draw(renderer_);
+    const bool bordered = item.borderWidth > 0 && item.borderColor.a > 0;
+    if (coversCanvas(item) || (item.cornerRadius <= 0 && !bordered)) {
+        if (coversCanvas(item)) box = {0, 0, viewport_.windowSize.x, viewport_.windowSize.y};
+        mesh_.fillRoundRect(box, item.cornerRadius * s, toSdlColor(item.color));
+        mesh_.draw(renderer_);
+        return;
+    }
+    const SDL_Rect dst = toPixelRect(item.rect);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    auto part = [&](float border, Color c) {
+        SDL_Color k = toSdlColor(c);
+        if (SDL_Texture* t = shapeTexture({dst.w, dst.h, item.cornerRadius * s, border, k.r, k.g, k.b, k.a}))
+            SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    };
+    part(0, item.color);
+    if (bordered) part(item.borderWidth * s, item.borderColor);
+}
+
+// Drawn without blending over clear pixels, so each pixel keeps the shape's
+// own colour and its coverage as alpha, to be blended once where it lands.
+SDL_Texture* FrameDrawer::shapeTexture(const ShapeKey& k) {
+    if (TexturePtr* t = shapes_.find(k)) return t->get();
+    TexturePtr t;
+    if (k.a > 0 && sane(k.w, k.h)) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        RendererPtr painter(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+        if (painter) {
+            SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_NONE);
+            ShapeMesh mesh;
+            const PixelBox box{0, 0, float(k.w), float(k.h)};
+            const SDL_Color c{k.r, k.g, k.b, k.a};
+            if (k.border > 0)
+                mesh.strokeRoundRect(box, k.radius, k.border, c);
+            else
+                mesh.fillRoundRect(box, k.radius, c);
+            mesh.draw(painter.get());
+            SDL_RenderFlush(painter.get());
+            painter.reset();
+            t = upload(surface.get());
+        }
+    }
+    const std::size_t bytes = pixelBytes(t.get());
+    return shapes_.insert(k, std::move(t), bytes).get();
 }
 
 FrameDrawer::TextPlace FrameDrawer::placeText(const DrawItem& item) {

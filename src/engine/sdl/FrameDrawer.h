@@ -42,6 +42,9 @@ public:
     // A lifted card's shadow at a 4K window weighs about 1 MiB.
     static constexpr std::size_t kShadowCapacity = 16;
     static constexpr std::size_t kShadowBytes = 16u << 20;
+    // Rounded or bordered panels: a pile's slot at a 4K window weighs 0.45 MiB.
+    static constexpr std::size_t kShapeCapacity = 64;
+    static constexpr std::size_t kShapeBytes = 32u << 20;
     // The glow of a marked picture: how far it reaches out, and the solid
     // band along its edge, in canvas units.
     static constexpr float kGlowSpread = 9;
@@ -65,7 +68,7 @@ public:
     void letGoOfRasters();
     // The bytes of pixels the caches hold (for tests and figures).
     std::size_t cachedBytes() const {
-        return painted_.bytes() + decoded_.bytes() + texts_.bytes() + shadows_.bytes();
+        return painted_.bytes() + decoded_.bytes() + texts_.bytes() + shadows_.bytes() + shapes_.bytes();
     }
     // How many pixels the last draw painted (for tests and figures).
     long long lastPaintedPixels() const { return lastPainted_; }
@@ -105,6 +108,13 @@ private:
         int nearAlpha, farAlpha;
         auto operator<=>(const ShadowKey&) const = default;
     };
+    // A panel's fill, or its border when `border` > 0, in pixels.
+    struct ShapeKey {
+        int w, h;
+        float radius, border;
+        Uint8 r, g, b, a;
+        auto operator<=>(const ShapeKey&) const = default;
+    };
     struct ShadowPlace {
         ShadowKey key;
         SDL_Rect dst;  // the raster's place in the window
@@ -131,6 +141,7 @@ private:
     void drawShadow(const DrawItem& item);
     ShadowPlace placeShadow(const DrawItem& item) const;
     SDL_Texture* shadowTexture(const ShadowPlace& place);
+    SDL_Texture* shapeTexture(const ShapeKey& key);
     void drawPanel(const DrawItem& item, PixelBox box);
     bool coversCanvas(const DrawItem& item) const;
     static void blendOnto(Color& under, const Color& over);
@@ -173,6 +184,7 @@ private:
     LruCache<DecodedKey, TexturePtr> decoded_{kDecodedCapacity, kDecodedBytes};
     LruCache<TextKey, TexturePtr> texts_{kTextCapacity, kTextBytes};
     LruCache<ShadowKey, TexturePtr> shadows_{kShadowCapacity, kShadowBytes};
+    LruCache<ShapeKey, TexturePtr> shapes_{kShapeCapacity, kShapeBytes};
     std::set<std::string> reported_;
     Color edgeColor_ = Color::black();
 };
