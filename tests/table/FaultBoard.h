@@ -38,6 +38,15 @@ struct FaultCase {
     std::optional<Face> red = std::nullopt;
 };
 
+// `board` with the extra slots from extraLeftB on taken by clubs, queen down
+// to seven: with extraLeftA and extraRightA they are all eight.
+inline std::vector<Laid> withSixSlotsTaken(std::vector<Laid> board) {
+    for (const Laid& l : {Laid{"extraLeftB", 2, C, 11}, Laid{"extraRightB", 2, C, 10}, Laid{"extraLeftC", 2, C, 9},
+                          Laid{"extraRightC", 2, C, 8}, Laid{"extraLeftD", 2, C, 7}, Laid{"extraRightD", 2, C, 6}})
+        board.push_back(l);
+    return board;
+}
+
 inline const std::vector<FaultCase>& faultCases() {
     static const std::vector<FaultCase> cases = {
         // Step 0: exemptions before any obligation.
@@ -157,42 +166,19 @@ inline const std::vector<FaultCase>& faultCases() {
          3,
          Face{1, D, 8}},
         {"a hand card into the only empty slot while the reserve holds a card is fault 3",
-         {{"reserve1", 1, D, 8},
-          {"extraRightA", 2, C, 12},
-          {"extraLeftB", 2, C, 11},
-          {"extraRightB", 2, C, 10},
-          {"extraLeftC", 2, C, 9},
-          {"extraRightC", 2, C, 8},
-          {"extraLeftD", 2, C, 7},
-          {"extraRightD", 2, C, 6}},
+         withSixSlotsTaken({{"reserve1", 1, D, 8}, {"extraRightA", 2, C, 12}}),
          {"hand1", 1, S, 8},
          "extraLeftA",
          3,
          Face{1, D, 8}},
         {"with every slot taken a hand card onto a slot is no fault",
-         {{"reserve1", 1, D, 8},
-          {"extraLeftA", 2, H, 9},
-          {"extraRightA", 2, C, 12},
-          {"extraLeftB", 2, C, 11},
-          {"extraRightB", 2, C, 10},
-          {"extraLeftC", 2, C, 9},
-          {"extraRightC", 2, C, 8},
-          {"extraLeftD", 2, C, 7},
-          {"extraRightD", 2, C, 6}},
+         withSixSlotsTaken({{"reserve1", 1, D, 8}, {"extraLeftA", 2, H, 9}, {"extraRightA", 2, C, 12}}),
          {"hand1", 1, S, 8},
          "extraLeftA",
          0},
         {"with every slot taken, one by the other deck's copy of the moved card alone, a hand card onto a slot is "
          "no fault",
-         {{"reserve1", 1, D, 8},
-          {"extraLeftA", 2, H, 9},
-          {"extraRightA", 2, S, 8},
-          {"extraLeftB", 2, C, 11},
-          {"extraRightB", 2, C, 10},
-          {"extraLeftC", 2, C, 9},
-          {"extraRightC", 2, C, 8},
-          {"extraLeftD", 2, C, 7},
-          {"extraRightD", 2, C, 6}},
+         withSixSlotsTaken({{"reserve1", 1, D, 8}, {"extraLeftA", 2, H, 9}, {"extraRightA", 2, S, 8}}),
          {"hand1", 1, S, 8},
          "extraLeftA",
          0},
