@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/sdl/SdlHandles.h"
+
 namespace engine {
 
 namespace {
@@ -239,8 +241,12 @@ void ShapeMesh::fillSolid(SDL_Renderer* renderer, const Solid& solid) {
         return;
     }
     // A blended rectangle fill rounds otherwise than the blit that blends a
-    // triangle, so each rectangle goes as two triangles of its own, their
-    // corners on whole pixels; no two share a vertex, so SDL sees no quads.
+    // triangle. SDL blends each triangle by blitting a scratch surface of its
+    // colour, so a texture of that colour blitted to each rectangle gives
+    // the same pixels, without a scratch surface per triangle.
+    if (mode == SDL_BLENDMODE_BLEND && copySolid(renderer, solid.color)) return;
+    // Else each rectangle goes as two triangles of its own, their corners on
+    // whole pixels; no two share a vertex, so SDL sees no quads.
     scratch_.clear();
     for (const SDL_Rect& r : coverage_.rects) {
         const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
@@ -251,6 +257,28 @@ void ShapeMesh::fillSolid(SDL_Renderer* renderer, const Solid& solid) {
     for (std::size_t i = 0; i < scratchIndices_.size(); ++i) scratchIndices_[i] = int(i);
     SDL_RenderGeometry(renderer, nullptr, scratch_.data(), int(scratch_.size()), scratchIndices_.data(),
                        int(scratchIndices_.size()));
+}
+
+// Copies of one texture in the colour, in bands of at most kSolidRows rows.
+bool ShapeMesh::copySolid(SDL_Renderer* renderer, SDL_Color c) {
+    constexpr int kSolidRows = 64;
+    int w = 0, h = 0;
+    for (const SDL_Rect& r : coverage_.rects) w = std::max(w, r.w), h = std::max(h, std::min(r.h, kSolidRows));
+    TexturePtr solid(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!solid || SDL_LockTexture(solid.get(), nullptr, &pixels, &pitch) != 0) return false;
+    const Uint32 value = (Uint32(c.a) << 24) | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | Uint32(c.b);
+    for (int y = 0; y < h; ++y) std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch), w, value);
+    SDL_UnlockTexture(solid.get());
+    SDL_SetTextureBlendMode(solid.get(), SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& r : coverage_.rects)
+        for (int y = r.y; y < r.y + r.h; y += kSolidRows) {
+            const SDL_Rect band{r.x, y, r.w, std::min(kSolidRows, r.y + r.h - y)};
+            const SDL_Rect from{0, 0, band.w, band.h};
+            SDL_RenderCopy(renderer, solid.get(), &from, &band);
+        }
+    return true;
 }
 
 void ShapeMesh::clear() {

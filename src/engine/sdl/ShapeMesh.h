@@ -54,6 +54,7 @@ private:
     void fillSolid(SDL_Renderer* renderer, const Solid& solid);
     bool fansAsRects(SDL_Renderer* renderer) const;
     static SDL_Rect drawnArea(SDL_Renderer* renderer);
+    bool copySolid(SDL_Renderer* renderer, SDL_Color c);
     void band(const std::vector<Vec2>& a, SDL_Color ca, const std::vector<Vec2>& b, SDL_Color cb);
     int vertex(Vec2 p, SDL_Color c);
 
