@@ -38,6 +38,9 @@ MUC_OWNER = "http://jabber.org/protocol/muc#owner"
 MUC_ADMIN = "http://jabber.org/protocol/muc#admin"
 STANZAS = "urn:ietf:params:xml:ns:xmpp-stanzas"
 DELAY = "urn:xmpp:delay"
+PING = "urn:xmpp:ping"
+SILENT_ANSWERS = {"item-not-found", "recipient-unavailable", "remote-server-timeout", "remote-server-not-found",
+                  "not-acceptable", "gone"}
 PILES_FROM = ["hand1", "waste1", "reserve1", "slotsExtra[2]"]
 PILES_TO = ["slotsAces[4]", "slotsExtra[0]", "waste2"]
 GENESIS = "0" * 16
@@ -66,7 +69,8 @@ class Totals:
         self.stalled_states = []
         self.sent = 0
         self.counts = dict(started=0, completed=0, diverged=0, stalled=0, moves_lost=0, drops=0, rejoins=0,
-                           refused_joins=0, resent=0, duplicates=0, gaps=0, failures=0)
+                           refused_joins=0, resent=0, duplicates=0, gaps=0, failures=0, pings=0, removed=0,
+                           kicked=0)
 
     def add(self, key, n=1):
         self.counts[key] += n
@@ -146,10 +150,31 @@ def make_link_class(slixmpp, domain):
             self.raw(f"<iq type='set' id='o{time.monotonic_ns()}' to='{room}'><query xmlns='{MUC_ADMIN}'>"
                      f"<item jid='{xml_escape(bare)}' affiliation='owner'/></query></iq>")
 
+        def ping(self, room, nick):
+            self.ping_id = "p%d" % time.monotonic_ns()
+            self.raw(f"<iq type='get' id='{self.ping_id}' to='{room}/{nick}'><ping xmlns='{PING}'/></iq>")
+
+        def remove(self, room, nick):
+            self.raw(f"<iq type='set' id='k{time.monotonic_ns()}' to='{room}'><query xmlns='{MUC_ADMIN}'>"
+                     f"<item nick='{nick}' role='none'><reason>no answer</reason></item></query></iq>")
+
         def say(self, room, body):
             return self.raw(f"<message type='groupchat' to='{room}'><body>{xml_escape(body)}</body></message>")
 
         def on_iq(self, iq):
+            x = iq.xml
+            if self.gone:
+                return
+            if x.get("type") == "get" and x.find("{%s}ping" % PING) is not None:
+                to = x.get("from", "")
+                self.raw(f"<iq type='result' id='{xml_escape(x.get('id', ''))}'"
+                         + (f" to='{xml_escape(to)}'/>" if to else "/>"))
+                return
+            if getattr(self, "ping_id", None) and x.get("id") == self.ping_id and x.get("type") in ("result", "error"):
+                self.ping_id = None
+                err = x.find("{jabber:client}error")
+                conditions = [c.tag.split("}")[1] for c in err] if err is not None else []
+                self.seat.on_ping_answer(x.get("from", ""), x.get("type"), conditions)
             if self.config_id and iq.xml.get("id") == self.config_id and iq.xml.get("type") in ("result", "error"):
                 self.config_id = None
                 self.seat.on_room_configured(iq.xml.get("type") == "result")
@@ -218,12 +243,20 @@ class Seat:
         self.turn_task = None
         self.drops_task = None
         self.dropper = opts.fault_share > 0 and rng.random() < opts.fault_share
+        # The game's check of a quiet other seat (MatchSession's PeerCheck).
+        self.heard_at = 0.0
+        self.pinged_at = None
+        self.ask_now = False
+        self.peer_pings = "unknown"
+        self.check_task = None
 
     # ---- the link --------------------------------------------------------
     def connect_now(self):
         self.reconnect_at = None
         if self.ended:
             return
+        if self.check_task is None:
+            self.check_task = asyncio.ensure_future(self.check_peer_often())
         self.link = self.link_class(self)
         self.link.started = time.monotonic()
         self.link.connect((self.host_addr, self.port), disable_starttls=True, force_starttls=False)
@@ -282,8 +315,15 @@ class Seat:
     def on_self_presence(self, unavailable, created, kicked):
         if unavailable:
             self.in_room = self.joining = False
-            if kicked:
+            if kicked and not self.ever_joined:
                 self.end("kicked")
+            elif kicked:  # taken for gone by the other: the seat is taken back
+                self.totals.add("kicked")
+                if self.link is not None:
+                    link, self.link = self.link, None
+                    link.gone = True
+                    link.disconnect(wait=0)
+                self.schedule_reconnect()
             return
         if not self.joining:
             return
@@ -309,12 +349,59 @@ class Seat:
         self.in_room = False
         self.on_join_refused("configuration")
 
+    # ---- the check of a quiet other seat ------------------------------------
+    def heard(self):
+        self.heard_at = time.monotonic()
+        self.pinged_at = None
+
+    def peer_arrived(self):
+        self.heard()
+        self.peer_pings = "unknown"
+        self.ask_now = True
+
+    def on_ping_answer(self, frm, kind, conditions):
+        if frm != f"{self.room}/{self.other}" or not self.peer_present:
+            return
+        if kind == "error" and SILENT_ANSWERS.intersection(conditions):
+            return
+        self.peer_pings = "answered"
+        self.heard()
+
+    async def check_peer_often(self):
+        while not self.ended:
+            await asyncio.sleep(0.5)
+            self.check_peer()
+
+    def check_peer(self):
+        if not (self.in_room and self.peer_present and self.link is not None and not self.link.gone):
+            self.pinged_at = None
+            return
+        now = time.monotonic()
+        if self.pinged_at is None:
+            if not self.ask_now and now - self.heard_at < self.opts.ping_quiet:
+                return
+            self.ask_now = False
+            self.pinged_at = now
+            self.totals.add("pings")
+            self.link.ping(self.room, self.other)
+            return
+        if now - self.pinged_at < self.opts.ping_within:
+            return
+        if self.peer_pings != "answered":
+            self.peer_pings = "silent"
+            return self.heard()
+        self.totals.add("removed")
+        self.link.remove(self.room, self.other)
+        self.heard()
+
     def on_joined(self):
         if self.dropped_at is not None:
             self.totals.away.append(time.monotonic() - self.dropped_at)
             self.dropped_at = None
         self.ever_joined = True
         self.attempts = 0
+        if self.peer_present:
+            self.peer_arrived()
         if self.peer_present and self.peer_address:
             self.lock_room(self.peer_address)
         self.send_hello()
@@ -346,6 +433,7 @@ class Seat:
             return
         self.peer_present = True
         self.peer_address = real
+        self.peer_arrived()
         if not self.in_room:
             return  # found while entering: our hello follows the entry
         self.lock_room(real)
@@ -378,6 +466,7 @@ class Seat:
     def on_room_message(self, nick, text):
         if not self.in_room or nick != self.other:
             return
+        self.heard()
         try:
             m = json.loads(text)
         except ValueError:
@@ -476,7 +565,7 @@ class Seat:
         if self.ended:
             return
         self.ended = True
-        for task in (self.turn_task, self.drops_task):
+        for task in (self.turn_task, self.drops_task, self.check_task):
             if task is not None:
                 task.cancel()
         if self.reconnect_at is not None:

@@ -229,7 +229,7 @@ def run_level(server, matches, opts):
         "relogin_p99_s": round(percentile(logins, 99), 2) if logins else None,
     }
     for k in ("started", "completed", "diverged", "stalled", "moves_lost", "drops", "rejoins", "refused_joins",
-              "resent", "duplicates", "gaps"):
+              "resent", "duplicates", "gaps", "pings", "removed", "kicked"):
         row[k] = counts.get(k, 0)
     row["failures"] = matches - counts.get("completed", 0)
     row.update({
@@ -262,6 +262,10 @@ def main():
     ap.add_argument("--outage", default="0.2,3.0", help="seconds a dropped client stays away: LOW,HIGH")
     ap.add_argument("--drop-kind", choices=("reset", "silent"), default="reset",
                     help="reset: the socket closed with a reset; silent: left open and unread (a device asleep)")
+    ap.add_argument("--ping-quiet", type=float, default=25.0,
+                    help="seconds the other seat is quiet before it is pinged (the game's check)")
+    ap.add_argument("--ping-within", type=float, default=20.0,
+                    help="seconds a ping may wait for its answer before the quiet seat is removed from the room")
     opts = ap.parse_args()
     opts.outage = tuple(float(x) for x in opts.outage.split(","))
     if len(opts.outage) != 2 or not 0 <= opts.outage[0] <= opts.outage[1] or not 0 <= opts.fault_share <= 1:
