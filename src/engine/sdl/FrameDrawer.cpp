@@ -392,10 +392,13 @@ bool FrameDrawer::coversCanvas(const DrawItem& item) const {
            item.rect.size.x >= viewport_.canvasSize.x - 0.5f && item.rect.size.y >= viewport_.canvasSize.y - 0.5f;
 }
 
-// A rounded or bordered panel is drawn from rasters of its fill and its
-// border made at its pixel size (its triangles, blended one by one, cost many
-// times its area on the software renderer); the border goes on after the
-// fill, as it would be blended over it.
+// A rounded or bordered panel is drawn in whole pixels: an opaque fill from
+// its shapes (its middle is a plain rectangle fill, only its edge band is
+// blended; a raster would blend all of it, and make a window-sized felt cold
+// in the first frame), a translucent fill and a border from rasters made at
+// their pixel size (their triangles, blended one by one, cost many times
+// their area on the software renderer). The border goes on after the fill,
+// as it would be blended over it.
 void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
     float s = viewport_.scale();
     const bool bordered = item.borderWidth > 0 && item.borderColor.a > 0;
@@ -412,7 +415,13 @@ void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
         if (SDL_Texture* t = shapeTexture({dst.w, dst.h, item.cornerRadius * s, border, k.r, k.g, k.b, k.a}))
             SDL_RenderCopy(renderer_, t, nullptr, &dst);
     };
-    part(0, item.color);
+    if (toSdlColor(item.color).a == 255) {
+        mesh_.fillRoundRect({float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, item.cornerRadius * s,
+                            toSdlColor(item.color));
+        mesh_.draw(renderer_);
+    } else {
+        part(0, item.color);
+    }
     if (bordered) part(item.borderWidth * s, item.borderColor);
 }
 
