@@ -26,7 +26,7 @@ ssl = { protocol = "tlsv1_2+" }
 
 modules_enabled = {
   "disco"; "saslauth"; "tls"; "ping"; "limits"; "posix";
-  "smacks";      -- stream resumption: a phone that sleeps keeps its place
+  "smacks";      -- stream resumption, for clients that ask for it (the game's do not)
   "websocket";   -- the browser build (XMPP over WebSocket, RFC 7395)
   "http";
 }
