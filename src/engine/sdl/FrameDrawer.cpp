@@ -397,8 +397,9 @@ bool FrameDrawer::coversCanvas(const DrawItem& item) const {
 // blended; a raster would blend all of it, and make a window-sized felt cold
 // in the first frame), a translucent fill and a border from rasters made at
 // their pixel size (their triangles, blended one by one, cost many times
-// their area on the software renderer). The border goes on after the fill,
-// as it would be blended over it.
+// their area on the software renderer) unless the panel is large, where a
+// raster mostly of clear pixels would hold megabytes for a thin border. The
+// border goes on after the fill, as it would be blended over it.
 void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
     float s = viewport_.scale();
     const bool bordered = item.borderWidth > 0 && item.borderColor.a > 0;
@@ -410,14 +411,20 @@ void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
     }
     const SDL_Rect dst = toPixelRect(item.rect);
     if (dst.w <= 0 || dst.h <= 0) return;
+    const PixelBox whole{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+    const bool rastered = std::int64_t(dst.w) * dst.h <= kShapeRasterPixels;
     auto part = [&](float border, Color c) {
         SDL_Color k = toSdlColor(c);
-        if (SDL_Texture* t = shapeTexture({dst.w, dst.h, item.cornerRadius * s, border, k.r, k.g, k.b, k.a}))
+        if (!rastered) {
+            border > 0 ? mesh_.strokeRoundRect(whole, item.cornerRadius * s, border, k)
+                       : mesh_.fillRoundRect(whole, item.cornerRadius * s, k);
+            mesh_.draw(renderer_);
+        } else if (SDL_Texture* t = shapeTexture({dst.w, dst.h, item.cornerRadius * s, border, k.r, k.g, k.b, k.a})) {
             SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        }
     };
     if (toSdlColor(item.color).a == 255) {
-        mesh_.fillRoundRect({float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, item.cornerRadius * s,
-                            toSdlColor(item.color));
+        mesh_.fillRoundRect(whole, item.cornerRadius * s, toSdlColor(item.color));
         mesh_.draw(renderer_);
     } else {
         part(0, item.color);

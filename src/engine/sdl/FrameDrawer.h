@@ -45,6 +45,9 @@ public:
     // Rounded or bordered panels: a pile's slot at a 4K window weighs 0.45 MiB.
     static constexpr std::size_t kShapeCapacity = 64;
     static constexpr std::size_t kShapeBytes = 32u << 20;
+    // Larger panels are drawn from their shapes: a pile's slot at a 4K window
+    // is about 110,000 pixels, the table's felt 30 times that.
+    static constexpr std::int64_t kShapeRasterPixels = 512 * 512;
     // The glow of a marked picture: how far it reaches out, and the solid
     // band along its edge, in canvas units.
     static constexpr float kGlowSpread = 9;
