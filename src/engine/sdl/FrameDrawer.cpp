@@ -351,27 +351,33 @@ FrameDrawer::ShadowPlace FrameDrawer::placeShadow(const DrawItem& item) const {
 SDL_Texture* FrameDrawer::shadowTexture(const ShadowPlace& place) {
     const ShadowKey& k = place.key;
     if (TexturePtr* t = shadows_.find(k)) return t->get();
-    TexturePtr t;
-    if (sane(place.dst.w, place.dst.h)) {
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, place.dst.w, place.dst.h, 32, SDL_PIXELFORMAT_ARGB8888));
-        RendererPtr painter(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
-        if (painter) {
-            SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_BLEND);
-            ShapeMesh mesh;
-            auto layer = [&](int offset, float blur, int alpha) {
-                PixelBox b{float(place.margin + offset), float(place.margin + offset), float(k.w), float(k.h)};
-                mesh.softRoundRect(b, k.radius, blur, SDL_Color{0, 0, 0, Uint8(alpha)});
-            };
-            layer(k.near, k.nearBlur, k.nearAlpha);
-            layer(k.far, k.farBlur, k.farAlpha);
-            mesh.draw(painter.get());
-            SDL_RenderFlush(painter.get());
-            painter.reset();
-            t = upload(surface.get());
-        }
-    }
+    TexturePtr t = rasterise(place.dst.w, place.dst.h, SDL_BLENDMODE_BLEND, [&](ShapeMesh& mesh) {
+        auto layer = [&](int offset, float blur, int alpha) {
+            PixelBox b{float(place.margin + offset), float(place.margin + offset), float(k.w), float(k.h)};
+            mesh.softRoundRect(b, k.radius, blur, SDL_Color{0, 0, 0, Uint8(alpha)});
+        };
+        layer(k.near, k.nearBlur, k.nearAlpha);
+        layer(k.far, k.farBlur, k.farAlpha);
+    });
     const std::size_t bytes = pixelBytes(t.get());
     return shadows_.insert(k, std::move(t), bytes).get();
+}
+
+// Shapes painted into a clear surface of w x h pixels, blended as `mode`
+// says, then uploaded; nullptr for a size the renderer cannot hold.
+TexturePtr FrameDrawer::rasterise(int w, int h, SDL_BlendMode mode,
+                                  const std::function<void(ShapeMesh&)>& paint) {
+    if (!sane(w, h)) return nullptr;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr painter(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+    if (!painter) return nullptr;
+    SDL_SetRenderDrawBlendMode(painter.get(), mode);
+    ShapeMesh mesh;
+    paint(mesh);
+    mesh.draw(painter.get());
+    SDL_RenderFlush(painter.get());
+    painter.reset();
+    return upload(surface.get());
 }
 
 void FrameDrawer::drawShadow(const DrawItem& item) {
@@ -437,23 +443,15 @@ void FrameDrawer::drawPanel(const DrawItem& item, PixelBox box) {
 SDL_Texture* FrameDrawer::shapeTexture(const ShapeKey& k) {
     if (TexturePtr* t = shapes_.find(k)) return t->get();
     TexturePtr t;
-    if (k.a > 0 && sane(k.w, k.h)) {
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, SDL_PIXELFORMAT_ARGB8888));
-        RendererPtr painter(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
-        if (painter) {
-            SDL_SetRenderDrawBlendMode(painter.get(), SDL_BLENDMODE_NONE);
-            ShapeMesh mesh;
+    if (k.a > 0) {
+        t = rasterise(k.w, k.h, SDL_BLENDMODE_NONE, [&](ShapeMesh& mesh) {
             const PixelBox box{0, 0, float(k.w), float(k.h)};
             const SDL_Color c{k.r, k.g, k.b, k.a};
             if (k.border > 0)
                 mesh.strokeRoundRect(box, k.radius, k.border, c);
             else
                 mesh.fillRoundRect(box, k.radius, c);
-            mesh.draw(painter.get());
-            SDL_RenderFlush(painter.get());
-            painter.reset();
-            t = upload(surface.get());
-        }
+        });
     }
     const std::size_t bytes = pixelBytes(t.get());
     return shapes_.insert(k, std::move(t), bytes).get();

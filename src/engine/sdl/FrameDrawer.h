@@ -15,6 +15,7 @@
 // reaches into them drawn over the background in order, clipped to them.
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -145,6 +146,7 @@ private:
     ShadowPlace placeShadow(const DrawItem& item) const;
     SDL_Texture* shadowTexture(const ShadowPlace& place);
     SDL_Texture* shapeTexture(const ShapeKey& key);
+    TexturePtr rasterise(int w, int h, SDL_BlendMode mode, const std::function<void(ShapeMesh&)>& paint);
     void drawPanel(const DrawItem& item, PixelBox box);
     bool coversCanvas(const DrawItem& item) const;
     static void blendOnto(Color& under, const Color& over);
