@@ -56,56 +56,6 @@ class Run:
         return result
 
 
-class Live:
-    """One game process driven line by line: each command is sent when the
-    test has seen what the one before did (the driver runs lines as they
-    arrive), so a test can react to the game as a player does.
-
-        with Live(args=["--seed", "5"]) as game:
-            game.send("load gameScene", "wait 1")
-            game.dump()["focus"]
-    """
-
-    def __init__(self, data_dir=None, args=()):
-        self._tmp = None
-        if data_dir is None:
-            self._tmp = tempfile.TemporaryDirectory(prefix="quandel-e2e-")
-            data_dir = self._tmp.name
-        cmd = [BIN, "--headless", "--data-dir", data_dir, "--script", "-", "--offline"] + list(args)
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True, bufsize=1)
-
-    def send(self, *lines):
-        for line in lines:
-            self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def dump(self):
-        self.send("dump")
-        line = self.proc.stdout.readline()
-        if not line:
-            raise AssertionError(f"the game ended (status {self.proc.wait()}): {self.proc.stderr.read()[-2000:]}")
-        return json.loads(line)
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.stdin.close()
-            self.proc.wait(timeout=120)
-        self.proc.stdout.close()
-        self.proc.stderr.close()
-        if self._tmp:
-            self._tmp.cleanup()
-        return self.proc.returncode
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        rc = self.close()
-        if exc[0] is None and rc != 0:
-            raise AssertionError(f"quandel exited {rc}")
-
-
 def expect(cond, what):
     if not cond:
         raise AssertionError(what)

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from quandel import Live, expect, main  # noqa: E402
+from quandel import Run, Session, expect, main  # noqa: E402
 from test_calls import DIAMOND, REASON_1, record, shown, text, top  # noqa: E402
 
 MOST_TABS = 60  # more than there are targets on any screen
@@ -55,7 +55,7 @@ def lay_hand_card_on_opponents_waste(game):
 
 
 def test_a_solo_game_is_played_to_a_fault_with_the_keyboard_only():
-    with Live(args=["--seed", "5"]) as game:
+    with Session(args=["--seed", "5"]) as game:
         game.send(record(1, True, 20).strip())
         table = open_the_table(game, "btn_solo")
         expect(table["game"]["isSolo"] and table["game"]["playerNo"] == 1, table["game"])
@@ -75,7 +75,7 @@ def test_a_solo_game_is_played_to_a_fault_with_the_keyboard_only():
 
 
 def test_a_duel_is_played_to_a_call_with_the_keyboard_only():
-    with Live(args=["--seed", "5"]) as game:
+    with Session(args=["--seed", "5"]) as game:
         game.send(record(0, False, 20).strip())
         table = open_the_table(game, "btn_duel")
         expect(not table["game"]["isSolo"], table["game"])
@@ -101,11 +101,9 @@ def test_a_duel_is_played_to_a_call_with_the_keyboard_only():
 
 
 def test_unknown_keys_are_refused_by_the_driver():
-    game = Live()
-    _, err = game.proc.communicate("key Alt+F4\n", timeout=60)
-    game.close()
-    expect(game.proc.returncode == 2, game.proc.returncode)
-    expect("error: line 1: no key 'Alt+F4'" in err, err)
+    r = Run().script("key Alt+F4\n", timeout=60, check=False)
+    expect(r.rc == 2, r.rc)
+    expect("error: line 1: no key 'Alt+F4'" in r.stderr, r.stderr)
 
 
 if __name__ == "__main__":
