@@ -7,21 +7,13 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "engine/sdl/SdlPlatform.h"
 #include "table/GuidedSteps.h"
 
 namespace {
 
-std::unique_ptr<engine::Platform> realFont() {
-    engine::SdlOptions o;
-    o.headless = true;
-    o.fontDir = QUANDEL_TEST_DIR "/../assets/fonts";
-    return engine::makeSdlPlatform(o);
-}
-
 TEST(GuidedBanner, EveryStepLineAndTheRefusalFitTheBannerInBothLanguages) {
     for (bool french : {false, true}) {
-        ScreensFixture screens(french ? "fr" : "en", realFont());
+        ScreensFixture screens(french ? "fr" : "en", realFontPlatform());
         screens.open("guidedScene");
         engine::Node& label = screens.node("txt_guideStep");
         const engine::Text& style = *label.get<engine::Text>();

@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "ScreensFixture.h"
-#include "engine/sdl/SdlPlatform.h"
 #include "localisation/KeysText.h"
 #include "localisation/RulesText.h"
 
 namespace {
-
-std::unique_ptr<engine::Platform> realFont() {
-    engine::SdlOptions o;
-    o.headless = true;
-    o.fontDir = QUANDEL_TEST_DIR "/../assets/fonts";
-    return engine::makeSdlPlatform(o);
-}
 
 // Every part of a picture is painted from a registered picture (or is a
 // plain box or a label), lies inside the picture, and lets a scroll drag
@@ -40,7 +32,7 @@ TEST(RulesPage, EachScreenShowsThePageOfTheDeviceLanguageInFullWithItsPictures) 
     for (const char* language : {"fr", "en", "de"}) {
         const std::string page = localisation::rulesPageWithKeys(std::string(language) == "fr");
         for (const char* scene : {"menuScene", "gameScene"}) {
-            ScreensFixture screens(language, realFont());
+            ScreensFixture screens(language, realFontPlatform());
             screens.open(scene);
             for (int opening = 0; opening < 2; ++opening) {  // a second opening adds nothing
                 screens.call("_showHideHelp", {true});

@@ -11,8 +11,18 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "screens/ScreenKit.h"
 #include "screens/Screens.h"
+
+// A headless platform that measures texts with the game's own fonts, for
+// tests of what fits where.
+inline std::unique_ptr<engine::Platform> realFontPlatform() {
+    engine::SdlOptions o;
+    o.headless = true;
+    o.fontDir = QUANDEL_TEST_DIR "/../assets/fonts";
+    return engine::makeSdlPlatform(o);
+}
 
 class ScreensFixture {
 public:

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ScreensFixture.h"
-#include "engine/sdl/SdlPlatform.h"
 #include "localisation/FrenchTexts.h"
 #include "localisation/Translation.h"
 #include "menus/ScreenShare.h"
@@ -21,16 +20,9 @@ namespace {
 
 constexpr float kSlack = 0.5f;  // canvas units of rounding allowed
 
-std::unique_ptr<engine::Platform> realFont() {
-    engine::SdlOptions o;
-    o.headless = true;
-    o.fontDir = QUANDEL_TEST_DIR "/../assets/fonts";
-    return engine::makeSdlPlatform(o);
-}
-
 class TextFit : public ::testing::TestWithParam<const char*> {
 protected:
-    TextFit() : screens(GetParam(), realFont()) {}
+    TextFit() : screens(GetParam(), realFontPlatform()) {}
 
     bool french() const { return std::string(GetParam()) == "fr"; }
 
