@@ -10,6 +10,7 @@
 
 #include "engine/match/MatchTransport.h"
 #include "support/ProsodyServer.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
@@ -44,21 +45,11 @@ std::vector<Client*>& everyClient() {
 bool pollUntil(std::initializer_list<Client*> clients, const std::function<bool()>& done) {
     for (Client* c : clients)
         if (std::find(everyClient().begin(), everyClient().end(), c) == everyClient().end()) everyClient().push_back(c);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        for (Client* c : everyClient()) c->poll();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return testsupport::pumpUntil([] { for (Client* c : everyClient()) c->poll(); }, done);
 }
 
 void pollFor(std::chrono::milliseconds d) {
-    auto end = std::chrono::steady_clock::now() + d;
-    while (std::chrono::steady_clock::now() < end) {
-        for (Client* c : everyClient()) c->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testsupport::pumpUntil([] { for (Client* c : everyClient()) c->poll(); }, [] { return false; }, d);
 }
 
 class XmppTransport : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "support/ProsodyServer.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
@@ -24,12 +25,9 @@ TEST(LinkedRest, AnOpenMatchLinkShortensTheRestUntilItCloses) {
     EXPECT_EQ(eng.restSeconds(), engine::Engine::kLongestRest) << "no link";
 
     auto untilState = [&](engine::MatchLinkState want) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (eng.match()->state() != want && std::chrono::steady_clock::now() < end) {
-            eng.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return eng.match()->state() == want;
+        return eng.match()->state() == want ||
+               testsupport::pumpUntil([&] { eng.frame(); }, [&] { return eng.match()->state() == want; },
+                                      std::chrono::seconds(10), std::chrono::milliseconds(1));
     };
     eng.match()->connect(server.address());
     ASSERT_TRUE(untilState(engine::MatchLinkState::Online));

@@ -14,6 +14,7 @@
 #include "match/MatchMessage.h"
 #include "match/MatchSession.h"
 #include "support/ProsodyServer.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
@@ -48,16 +49,14 @@ protected:
     }
 
     bool pollUntil(const std::function<bool()>& done, int ms = 10000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            hostLink->poll();
-            host->update();
-            guest->poll();
-            for (auto& e : guest->takeEvents()) guestEvents.push_back(std::move(e));
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return testsupport::pumpUntil(
+            [&] {
+                hostLink->poll();
+                host->update();
+                guest->poll();
+                for (auto& e : guest->takeEvents()) guestEvents.push_back(std::move(e));
+            },
+            done, std::chrono::milliseconds(ms));
     }
     bool guestSaw(engine::MatchEventKind kind) {
         for (auto& e : guestEvents)

@@ -16,6 +16,7 @@
 #include "match/MatchMessage.h"
 #include "match/MatchSession.h"
 #include "support/ProsodyServer.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
@@ -78,15 +79,13 @@ protected:
 
     bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds within = 10s,
                    std::vector<Device*> also = {}) {
-        auto end = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < end) {
-            host->poll();
-            guest->poll();
-            for (Device* d : also) d->poll();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
+        return testsupport::pumpUntil(
+            [&] {
+                host->poll();
+                guest->poll();
+                for (Device* d : also) d->poll();
+            },
+            done, within);
     }
     int logged(const std::string& part) const {
         int n = 0;

@@ -16,6 +16,7 @@
 #include "match/TableWire.h"
 #include "screens/Screens.h"
 #include "support/ProsodyServer.h"
+#include "support/PumpUntil.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/Piles.h"
@@ -64,15 +65,13 @@ protected:
     int64_t hostSeq = 0;
 
     bool run(Guest& g, const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            g.eng->frame();
-            host->poll();
-            for (auto& e : host->takeEvents()) hostEvents.push_back(std::move(e));
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return testsupport::pumpUntil(
+            [&] {
+                g.eng->frame();
+                host->poll();
+                for (auto& e : host->takeEvents()) hostEvents.push_back(std::move(e));
+            },
+            done, std::chrono::seconds(10), std::chrono::milliseconds(1));
     }
     bool hostSaw(engine::MatchEventKind k) {
         for (auto& e : hostEvents)
